@@ -1,9 +1,15 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <functional>
 
-// What the customer and video changes share.
+class SqlDialect;
+
+// What the customer and video registers share.
+
+// The dialect of the connected server; EDatabaseError when none is connected.
+const SqlDialect &CatalogueDialect();
 
 // The lowest free positive number of a table's key column (`tab_zakaznik`.`ZAKAZNIK`,
 // `tab_video`.`VIDEO`): 1 for an empty table or when 1 is free, else the lowest number
@@ -16,3 +22,15 @@ qint64 LowestFreeNumber(const QString &table, const QString &column);
 // the caller shows its warning with no lock held.
 bool RunLoggedChange(const QString &operation, const QVariant &number,
                      const std::function<void()> &change);
+
+// A text field as it is stored: an empty field as an empty text. The text of an empty edit
+// is a null string, which the drivers would bind as NULL (and a search by that field would
+// then miss the row).
+QString StoredText(const QString &text);
+
+// The page filters' WHERE parts. A condition line: "WHERE " before the first, "AND " before
+// every later one, each ended by "\n".
+void AddWhereLine(QString &where, const QString &condition);
+// A date bound as the filters paste it inside quotes: the first moment of the day
+// ("yyyy-mm-dd 00:00:00"), or with `wholeDay` its last ("yyyy-mm-dd 23:59:59").
+QString FilterDate(const QDate &date, bool wholeDay = false);
