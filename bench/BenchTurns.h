@@ -34,15 +34,15 @@ inline int bare(const QString &text, const QVariantMap &parameters = {})
     return rows;
 }
 
-// The medians of `ours` and `theirs` in microseconds, run in turn; `between`, untimed,
-// after each round (undoing what a round changed). A first round of each is not counted:
+// The medians of `ours` and `theirs` in microseconds, run in turn `rounds` times;
+// `between`, untimed, after each round (undoing what a round changed). A first round of each is not counted:
 // whichever went first would pay alone for growing the heap and filling the engine's
 // caches (the first open of the large customer list took two and a half times the next).
 inline std::pair<qint64, qint64> inTurn(const std::function<void()> &ours, const std::function<void()> &theirs,
-                                        const std::function<void()> &between = {})
+                                        const std::function<void()> &between = {}, int rounds = Rounds)
 {
     std::vector<qint64> a, b;
-    for (int i = -1; i < Rounds; ++i) {
+    for (int i = -1; i < rounds; ++i) {
         const qint64 oursTime = micro(ours);
         const qint64 theirTime = micro(theirs);
         if (between)

@@ -59,6 +59,7 @@ void fillCustomers(bool sqlite)
                                                  QLatin1String("TIMESTAMP '2024-02-01 10:30:00'")))
              + (sqlite ? QStringLiteral("FROM n") : QStringLiteral("FROM generate_series(1,%1) AS n(i)").arg(Customers)));
     });
+    bench::settle(sqlite);
 }
 
 QString ratio(qint64 ours, qint64 bare)

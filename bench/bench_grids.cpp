@@ -31,11 +31,7 @@ void fillCustomers(bool sqlite)
                          "SELECT i, 'Zákazník ' || ((i * 7919) % %1), '602000000', 0 "
                          "FROM generate_series(1,%1) AS n(i)");
     bench::inTransaction([&] { bench::exec(text.arg(Customers)); });
-    // The statistics and the visibility map that PostgreSQL's autovacuum keeps of a
-    // shop's table take a while to come after such a load; without them the planner
-    // takes the table for a small one, and an index cannot answer without the table.
-    if (!sqlite)
-        bench::exec(QStringLiteral("VACUUM ANALYZE tab_zakaznik"));
+    bench::settle(sqlite);
 }
 
 // The time of `work` and of the grid's repaint after it, in microseconds.

@@ -17,6 +17,10 @@ namespace {
 using bench::print;
 using bench::timed;
 
+// A round of either read takes a fifth of a second, short enough for a busy machine to
+// move a median of five by a tenth: more rounds.
+constexpr int ListRounds = 11;
+
 void runLists(const QString &engine)
 {
     BrowseQuery query;
@@ -36,7 +40,7 @@ void runLists(const QString &engine)
                                              ++bareRows;
                                          }
                                      },
-                                     [&] { query.close(); });
+                                     [&] { query.close(); }, ListRounds);
     bench::figure(engine,
                   QStringLiteral("opening the customer list (%1 rows, bare %2 rows)").arg(bench::Customers).arg(bareRows),
                   times, QStringLiteral("bare forward-only read"));
