@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -60,6 +61,17 @@ void fillCustomers(bool sqlite)
              + (sqlite ? QStringLiteral("FROM n") : QStringLiteral("FROM generate_series(1,%1) AS n(i)").arg(Customers)));
     });
     bench::settle(sqlite);
+}
+
+// The time of one road, after which the heap is tidied untimed. The two roads free
+// hundreds of thousands of small pieces; glibc gathers them up (and hands the memory
+// back) only at a later large allocation or free, which fell into the other road's
+// time: the export's workbook and progress window paid for the bare writer's pieces.
+qint64 timedAlone(const std::function<void()> &work)
+{
+    const qint64 time = timed(work);
+    malloc_trim(0);
+    return time;
 }
 
 QString ratio(qint64 ours, qint64 bare)
@@ -301,15 +313,15 @@ void benchEngine(const QString &engine, bool sqlite)
     };
     std::vector<qint64> exportOurs, exportBare, importOurs, importBare;
     for (int run = -1; run < ExportRuns; ++run) {
-        const qint64 oursTime = timed(exportOnce);
-        const qint64 bareTime = timed([&] { bareExport(cells, list.fieldCount(), bare); });
+        const qint64 oursTime = timedAlone(exportOnce);
+        const qint64 bareTime = timedAlone([&] { bareExport(cells, list.fieldCount(), bare); });
         if (run >= 0) {
             exportOurs.push_back(oursTime);
             exportBare.push_back(bareTime);
         }
     }
     for (int run = 0; run < Runs; ++run) {
-        importOurs.push_back(timed([&] {
+        importOurs.push_back(timedAlone([&] {
             inProgressWindow([&](TFormImportExportProgress &progress) {
                 const auto sheet = ReadWorksheet(ours);
                 const ExchangeResult result = ImportSheet(*sheet, ExchangeTable::Customers, ImportMode::Replace, [&](int row) {
@@ -319,7 +331,7 @@ void benchEngine(const QString &engine, bool sqlite)
                     throw EDatabaseError(QStringLiteral("import failed: row %1: %2").arg(result.failedRow).arg(result.why));
             });
         }));
-        importBare.push_back(timed([&] { bareImport(bare); }));
+        importBare.push_back(timedAlone([&] { bareImport(bare); }));
     }
     print(QStringLiteral("%1: export of %2 customers (numbers, dates and texts as typed cells): ours %3 ms, "
                          "bare libxlsxwriter %4 ms, ratio %5 (median of %6)")
