@@ -9,12 +9,15 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <ctime>
 
 namespace {
 
@@ -490,6 +493,65 @@ private Q_SLOTS:
             QCOMPARE(values, expected);
             QVERIFY(values[0].isNull());
         }
+    }
+
+    // The list's values are those the driver gives, though it reads them past the driver:
+    // texts, numbers and nulls on SQLite, and dates and times (on PostgreSQL the plain ones
+    // come as the server's text) in a zone with summer time, at its gap and its overlap,
+    // also when the page gives the column another kind after the rows are read.
+    void valuesAsTheDriverGives_data() { AddEngineRows(); }
+    void valuesAsTheDriverGives()
+    {
+        OPEN_TEST_DATABASE(database);
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Prague");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (zone.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zone);
+            tzset();
+        });
+        const char *const stamps[] = {"'2024-07-01 12:00:00'", "'2024-03-31 02:30:00'", "'2024-10-27 02:30:00'",
+                                      "'1969-12-31 23:59:59'", "NULL"};
+        int number = 0;
+        for (const char *stamp : stamps) {
+            ++number;
+            SetCommand(QStringLiteral("INSERT INTO tab_zakaznik (ZAKAZNIK, JMENO, TELEFON, REGISTRACE, PUJCKY) "
+                                   "VALUES (%1, %2, NULL, %3, %4)")
+                        .arg(number)
+                        .arg(number == 2 ? QStringLiteral("'Šťastný \u017e'") : QStringLiteral("'Ň%1  '").arg(number))
+                        .arg(QLatin1String(stamp))
+                        .arg(number * 3));
+            ExecCommand();
+        }
+        const QString text = QStringLiteral("SELECT ZAKAZNIK, JMENO, TELEFON, REGISTRACE, PUJCKY, PUJCKY/2.0 AS HALF\n"
+                                            "FROM tab_zakaznik\nORDER BY tab_zakaznik.ZAKAZNIK\n");
+        QSqlQuery driver(CurrentConnection());
+        QVERIFY(driver.exec(text));
+        BrowseQuery list;
+        list.setSqlText(text);
+        list.open();
+        QCOMPARE(list.recordCount(), number);
+        for (int row = 0; driver.next(); ++row) {
+            for (int field = 0; field < list.fieldCount(); ++field) {
+                const QVariant expected = DataSet::toKind(driver.value(field), list.fieldKind(field));
+                QCOMPARE(list.valueAt(row, field), expected);
+                QCOMPARE(list.valueAt(row, field).metaType(), expected.metaType());
+            }
+            const QDateTime moment = list.valueAt(row, 3).toDateTime();
+            QCOMPARE(moment.timeSpec(), DataSet::toKind(driver.value(3), FieldKind::DateTime).toDateTime().timeSpec());
+        }
+        // Given another kind before any cell is read: as from the driver's values.
+        BrowseQuery retyped;
+        retyped.setSqlText(text);
+        retyped.open();
+        retyped.setFieldKind(QStringLiteral("REGISTRACE"), FieldKind::Text);
+        QVERIFY(driver.exec(text));
+        for (int row = 0; driver.next(); ++row)
+            QCOMPARE(retyped.valueAt(row, 3),
+                     DataSet::toKind(DataSet::toKind(driver.value(3), FieldKind::DateTime), FieldKind::Text));
     }
 
     // A statement that fails after some of its rows: refused whole, the query closed.

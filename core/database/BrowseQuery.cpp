@@ -5,7 +5,6 @@
 #include "core/database/SqlDialect.h"
 #include "core/database/SqlServer.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <optional>
@@ -62,6 +61,7 @@ struct BrowseQuery::Column {
     QString name;
     FieldKind kind = FieldKind::Text;
     bool kindKnown = true; // false: an expression, typed by its first value
+    bool textDateTimes = false; // the driver may have handed over dates and times as text
     mutable ValueBlocks cells;
     mutable std::vector<bool> converted;
 
@@ -102,9 +102,19 @@ struct BrowseQuery::Column {
         return cell;
     }
 
-    // A value already converted goes to the new kind from its present one.
+    // A value already converted goes to the new kind from its present one. A date and
+    // time the driver handed over as its text is made a date and time first.
     void retype(FieldKind newKind)
     {
+        if (textDateTimes) {
+            for (size_t r = 0; r < cells.size(); ++r) {
+                if (!converted[r]) {
+                    cells[r] = DataSet::toKind(cells[r], FieldKind::DateTime);
+                    converted[r] = true;
+                }
+            }
+            textDateTimes = false;
+        }
         kind = newKind;
         for (size_t r = 0; r < cells.size(); ++r) {
             if (converted[r])
@@ -251,17 +261,15 @@ void BrowseQuery::run()
     // every pending read first. On PostgreSQL a forward-only result is streamed row
     // by row and lost as soon as another statement runs. So the rows are read at once
     // and only their conversion waits for the cells to be read.
-    int rows = 0;
-    const int n = int(columns.size());
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            columns[i]->store(q.value(i));
-        ++rows;
-    }
     // A statement that fails part of the way through is refused whole, never shown
     // as a shorter list.
-    if (q.lastError().isValid())
-        throw EDatabaseError(q.lastError().text());
+    std::vector<bool> dateTimes;
+    for (const auto &c : columns) {
+        c->textDateTimes = c->kindKnown && c->kind == FieldKind::DateTime;
+        dateTimes.push_back(c->textDateTimes);
+    }
+    const int rows = CurrentServer()->dialect().readRows(
+        q, dateTimes, [&columns](int i, QVariant &&value) { columns[size_t(i)]->store(std::move(value)); });
     q.finish();
     readOnly.reset(); // the rows are read; what the model's signals start may write
     for (auto &c : columns)

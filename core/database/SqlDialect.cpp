@@ -2,19 +2,23 @@
 
 #include "core/database/Padding.h"
 #include "core/database/DataSet.h"
+#include "core/database/Errors.h"
 #include "core/database/Money.h"
 
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
 
 constexpr int PgNumericOid = 1700;
+constexpr int PgTimestampOid = 1114; // timestamp without time zone
 
 QString doubledQuotes(QString text)
 {
@@ -143,13 +147,86 @@ QSql::NumericalPrecisionPolicy SqliteDialect::readPrecision() const
     return QSql::LowPrecisionDouble;
 }
 
+namespace {
+
+sqlite3_stmt *statementOf(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+        return *static_cast<sqlite3_stmt *const *>(handle.constData());
+    return nullptr;
+}
+
+// A value of the statement's present row as the driver makes it, numbers read in
+// double precision; a text from the engine's own UTF-8.
+QVariant columnValue(sqlite3_stmt *stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+    }
+    }
+}
+
+} // namespace
+
+int SqlDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const
+{
+    const int columns = int(dateTimes.size());
+    int rows = 0;
+    while (query.next()) {
+        for (int i = 0; i < columns; ++i)
+            store(i, query.value(i));
+        ++rows;
+    }
+    if (query.lastError().isValid())
+        throw EDatabaseError(query.lastError().text());
+    return rows;
+}
+
+int SqliteDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const
+{
+    // After the first row the statement is stepped here: the driver has the engine turn
+    // every text into UTF-16 in a buffer of its own and copies that into a string, which
+    // took a third of reading a large list.
+    const int columns = int(dateTimes.size());
+    sqlite3_stmt *stmt = statementOf(query);
+    const QSql::NumericalPrecisionPolicy precision = query.numericalPrecisionPolicy();
+    if (!stmt || columns != sqlite3_column_count(stmt)
+        || (precision != QSql::LowPrecisionDouble && precision != QSql::HighPrecision))
+        return SqlDialect::readRows(query, dateTimes, store);
+    // The first row through the driver, which may have stepped to it already when it
+    // ran the statement; the statement stands on it either way.
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw EDatabaseError(query.lastError().text());
+        return 0;
+    }
+    for (int i = 0; i < columns; ++i)
+        store(i, query.value(i));
+    int rows = 1;
+    for (;;) {
+        const int step = sqlite3_step(stmt);
+        if (step == SQLITE_DONE)
+            return rows;
+        if (step != SQLITE_ROW)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))));
+        for (int i = 0; i < columns; ++i)
+            store(i, columnValue(stmt, i));
+        ++rows;
+    }
+}
+
 QList<std::optional<FieldKind>> SqliteDialect::columnKinds(const QSqlQuery &query) const
 {
     // The driver types a column by its first value; the declared type tells the column's.
-    sqlite3_stmt *stmt = nullptr;
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
-        stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    sqlite3_stmt *stmt = statementOf(query);
     QList<std::optional<FieldKind>> kinds;
     const int count = query.record().count();
     for (int i = 0; i < count; ++i)
@@ -201,6 +278,66 @@ QList<std::optional<FieldKind>> PostgresDialect::columnKinds(const QSqlQuery &qu
     for (int i = 0; i < record.count(); ++i)
         kinds << kindFromField(record.field(i));
     return kinds;
+}
+
+namespace {
+
+// Whether `text` is a timestamp as the server writes one without fractions of a second,
+// "yyyy-mm-dd hh:mm:ss", which the list's conversion reads as the driver would.
+bool plainTimestamp(const char *text, int length)
+{
+    static const char shape[] = "0000-00-00 00:00:00";
+    if (length != int(sizeof(shape)) - 1)
+        return false;
+    for (int i = 0; i < length; ++i) {
+        if (shape[i] == '0' ? (text[i] < '0' || text[i] > '9') : text[i] != shape[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int PostgresDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const
+{
+    // The driver makes every timestamp a QDateTime at once, through the C library's local
+    // time, which reads the zone file again for each: near half of reading a large list.
+    // A timestamp column's plain values are handed over as their text, made a date and
+    // time when their cell is read.
+    const int columns = int(dateTimes.size());
+    const QSqlRecord record = query.record();
+    std::vector<bool> asText(size_t(columns), false);
+    bool any = false;
+    for (int i = 0; i < columns && i < record.count(); ++i) {
+        asText[size_t(i)] = dateTimes[size_t(i)] && record.field(i).typeID() == PgTimestampOid;
+        any = any || asText[size_t(i)];
+    }
+    if (!any)
+        return SqlDialect::readRows(query, dateTimes, store);
+    int rows = 0;
+    while (query.next()) {
+        const QVariant handle = query.result()->handle();
+        // The driver names the type by its struct, "pg_result*".
+        const PGresult *result = handle.isValid() && qstrcmp(handle.typeName(), "pg_result*") == 0
+            ? *static_cast<PGresult *const *>(handle.constData())
+            : nullptr;
+        const int row = query.isForwardOnly() ? 0 : query.at();
+        for (int i = 0; i < columns; ++i) {
+            if (asText[size_t(i)] && result && !PQgetisnull(result, row, i)) {
+                const char *text = PQgetvalue(result, row, i);
+                const int length = PQgetlength(result, row, i);
+                if (plainTimestamp(text, length)) {
+                    store(i, QVariant(QString::fromLatin1(text, length)));
+                    continue;
+                }
+            }
+            store(i, query.value(i));
+        }
+        ++rows;
+    }
+    if (query.lastError().isValid())
+        throw EDatabaseError(query.lastError().text());
+    return rows;
 }
 
 QVariant PostgresDialect::moneyValue(const Money &money) const

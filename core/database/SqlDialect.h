@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class Money;
 class QSqlQuery;
@@ -47,6 +49,13 @@ public:
     // The kinds of the columns of an executed query, in order; none for a column whose
     // kind only its values tell (an expression).
     virtual QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const = 0;
+    // Reads every row of an executed statement: each value, as the driver gives it, to
+    // `store` with its column, row after row; gives the number of rows. A value of a
+    // column marked in `dateTimes` may come as its text instead, for a caller that
+    // converts the column to FieldKind::DateTime. A statement that fails part of the way
+    // through throws EDatabaseError.
+    using ValueSink = std::function<void(int column, QVariant &&value)>;
+    virtual int readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const;
     // The statements around a statement a person typed (the free filter): between
     // them the connection only reads. PostgreSQL runs each statement as a read-only
     // transaction, SQLite switches the connection to query_only for the while.
@@ -66,6 +75,7 @@ public:
     QStringList journalLock() const override;
     QSql::NumericalPrecisionPolicy readPrecision() const override;
     QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const override;
+    int readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const override;
     QStringList readOnlyBegin() const override;
     QStringList readOnlyEnd() const override;
 
@@ -82,6 +92,7 @@ public:
     QStringList journalLock() const override;
     QSql::NumericalPrecisionPolicy readPrecision() const override;
     QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const override;
+    int readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const override;
     QStringList readOnlyBegin() const override;
     QStringList readOnlyEnd() const override;
 
