@@ -81,13 +81,14 @@ inline void inTransaction(const std::function<void()> &work)
 }
 
 // After a load: the statistics and the visibility map that PostgreSQL's autovacuum keeps
-// of a shop's tables take a while to come (without them the planner takes a table for a
+// of a shop's tables (the filled ones; the shop's role may not vacuum the catalogue) take a while to come (without them the planner takes a table for a
 // small one, and an index cannot answer without the table), and that autovacuum would
 // run beside the figures taken a minute later; SQLite's log is written back into the
 // file, as its checkpoint would do under a read of its own.
 inline void settle(bool sqlite)
 {
-    exec(sqlite ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") : QStringLiteral("VACUUM ANALYZE"));
+    exec(sqlite ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")
+                : QStringLiteral("VACUUM ANALYZE tab_zakaznik, tab_video, tab_pujcky, tab_pujckydetail"));
 }
 
 // The large shop of the benchmarks: 100 000 customers, 20 000 videos and 100 000 lend
