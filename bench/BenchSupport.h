@@ -80,11 +80,11 @@ inline void inTransaction(const std::function<void()> &work)
         throw EDatabaseError(db.lastError().text());
 }
 
-// After a load: the statistics and the visibility map that PostgreSQL's autovacuum keeps
-// of a shop's tables (the filled ones; the shop's role may not vacuum the catalogue) take a while to come (without them the planner takes a table for a
-// small one, and an index cannot answer without the table), and that autovacuum would
-// run beside the figures taken a minute later; SQLite's log is written back into the
-// file, as its checkpoint would do under a read of its own.
+// After a load, what the server's upkeep would do a minute later, beside the figures:
+// PostgreSQL's autovacuum keeps the statistics and the visibility map of the filled tables
+// (without them the planner takes a table for a small one, and an index cannot answer
+// without the table; they are named, as the shop's role may not vacuum the catalogue);
+// SQLite's log is written back into the file, as its checkpoint would do under a read.
 inline void settle(bool sqlite)
 {
     exec(sqlite ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")
