@@ -174,6 +174,13 @@ QVariant columnValue(sqlite3_stmt *stmt, int i)
     }
 }
 
+// A read that stopped on an error is refused.
+void throwIfFailed(const QSqlQuery &query)
+{
+    if (query.lastError().isValid())
+        throw EDatabaseError(query.lastError().text());
+}
+
 } // namespace
 
 int SqlDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const
@@ -185,8 +192,7 @@ int SqlDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, c
             store(i, query.value(i));
         ++rows;
     }
-    if (query.lastError().isValid())
-        throw EDatabaseError(query.lastError().text());
+    throwIfFailed(query);
     return rows;
 }
 
@@ -204,8 +210,7 @@ int SqliteDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTimes
     // The first row through the driver, which may have stepped to it already when it
     // ran the statement; the statement stands on it either way.
     if (!query.next()) {
-        if (query.lastError().isValid())
-            throw EDatabaseError(query.lastError().text());
+        throwIfFailed(query);
         return 0;
     }
     for (int i = 0; i < columns; ++i)
@@ -335,8 +340,7 @@ int PostgresDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTim
         }
         ++rows;
     }
-    if (query.lastError().isValid())
-        throw EDatabaseError(query.lastError().text());
+    throwIfFailed(query);
     return rows;
 }
 
