@@ -146,8 +146,6 @@ ExportCell ExportCellOf(const QVariant &value, FieldKind kind)
     case FieldKind::Boolean:
         return {value.toBool() ? 1.0 : 0.0};
     case FieldKind::Text:
-        if (value.metaType() == QMetaType::fromType<QString>())
-            return {value}; // the list's own string, not a conversion of it
         break;
     }
     return {value.toString()};
