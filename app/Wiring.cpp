@@ -3,6 +3,7 @@
 #include "catalogue/UCustomerPage.h"
 #include "catalogue/UCustomerPrint.h"
 #include "catalogue/UDirection.h"
+#include "catalogue/FilterStore.h"
 #include "catalogue/UFilter.h"
 #include "catalogue/UImportExport.h"
 #include "catalogue/UMedium.h"
@@ -101,5 +102,6 @@ TValmedoParts ValmedoParts()
 
 TFormValmedo *BuildFormValmedo()
 {
+    ReportDroppedFreeFilters();
     return new TFormValmedo(ValmedoParts());
 }

@@ -1,6 +1,7 @@
 #include "catalogue/CustomerStore.h"
 
 #include "catalogue/CatalogueStore.h"
+#include "core/database/BrowseQuery.h"
 #include "core/DeskTransaction.h"
 #include "core/database/Errors.h"
 #include "core/database/Commands.h"
@@ -109,11 +110,9 @@ QString CustomerFilterWhere(const CustomerFilterInput &f, const SqlDialect &dial
     return where;
 }
 
-int CountCustomers(const QString &wherePart)
+int CountCustomers(BrowseQuery &list)
 {
-    ReadOnlyStatements readOnly; // the WHERE part may be the free filter's
-    SetCommand(QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik ") + wherePart);
-    return ExecCommandValue().toInt();
+    return list.conditionRow(QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik\n")).value(0).toInt();
 }
 
 QList<CustomerProposal> CustomerNameProposals(const QString &typed)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+class BrowseQuery;
 class SqlDialect;
 
 // Every statement of the customer register, for both engines. Nothing here catches: an
@@ -45,9 +46,9 @@ struct CustomerFilterInput {
 // validated values are pasted: numbers as numbers, dates by the program's formatter, the
 // name as pasted pattern text, taken as typed (so the free filter can show it).
 QString CustomerFilterWhere(const CustomerFilterInput &input, const SqlDialect &dialect);
-// The number of customers a WHERE part (as the list's text holds it) selects, counted by
-// the server.
-int CountCustomers(const QString &wherePart);
+// The number of customers the customer list's condition selects, counted by the server
+// as the list is run (behind the wall when the condition is a clerk's).
+int CountCustomers(BrowseQuery &list);
 
 // The customers whose names begin with `typed` (letter case and Czech letters folded;
 // every character typed, "%" and "_" too, stands for itself), in Czech order of the names.

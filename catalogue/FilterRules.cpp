@@ -1,6 +1,7 @@
 #include "catalogue/FilterRules.h"
 
 #include "core/Texts.h"
+#include "core/database/ClerkColumns.h"
 
 #include <QHash>
 #include <QList>
@@ -16,26 +17,12 @@ struct Token {
     QString text; // a quoted name or a text without its quotes
 };
 
-// The shop's tables and the columns a filter may read, in upper case. Of the users'
-// table only the names: its passwords and rights stay out of every text.
 const QHash<QString, QSet<QString>> &shopTables()
 {
-    static const QHash<QString, QSet<QString>> tables = {
-        {QStringLiteral("TAB_ZAKAZNIK"),
-         {"ZAKAZNIK", "JMENO", "TELEFON", "ADRESA1", "ADRESA2", "RC", "OP", "REGISTRACE", "OMEZENI", "PUJCKY", "TEXT"}},
-        {QStringLiteral("TAB_ZAMERENI"), {"ID_ZAMERENI", "ZAMERENI", "VYCHOZI"}},
-        {QStringLiteral("TAB_NOSIC"), {"ID_NOSIC", "NOSIC", "DABING", "PUJCOVNE", "VRATNE", "ZALOHA", "VYCHOZI"}},
-        {QStringLiteral("TAB_VIDEO"), {"VIDEO", "TITUL", "ZAMERENI", "NOSIC", "CENA", "REGISTRACE", "VYPUJCENA"}},
-        {QStringLiteral("TAB_UZIVATEL"), {"ID_UZIVATEL", "UZIVATEL"}},
-        {QStringLiteral("TAB_PUJCKY"), {"DOKLAD", "OPERACE", "CAS", "ZAKAZNIK", "UZIVATEL"}},
-        {QStringLiteral("TAB_PUJCKYDETAIL"),
-         {"DOKLAD_PUJ", "DOKLAD_VRA", "VIDEO", "ZAKAZNIK", "PUJCENA", "HISTORIE", "DOKLAD", "ZDARMA", "PUJCOVNE",
-          "VRATNE", "ZALOHA", "PUJCENO", "VRATIT", "DNY", "VRACENO", "PRES"}},
-    };
-    return tables;
+    return ClerkReadableColumns();
 }
 
-const QString UsersTable = QStringLiteral("TAB_UZIVATEL");
+const QString &UsersTable = ClerkUsersTable;
 
 const QSet<QString> &allColumns()
 {
@@ -58,9 +45,10 @@ const QSet<QString> Keywords = {"WHERE", "AND",  "OR",       "NOT",  "LIKE",  "E
                                 "OUTER", "ON",   "AS",       "DISTINCT", "CASE", "WHEN", "THEN",  "ELSE",
                                 "END",   "GROUP", "BY",      "HAVING", "ORDER", "ASC",   "DESC"};
 
-// Functions both engines have and read alike.
-const QSet<QString> Functions = {"UPPER", "LOWER", "LENGTH", "SUBSTR", "TRIM", "COALESCE",
-                                 "ABS",   "ROUND", "COUNT",  "SUM",    "MIN",  "MAX"};
+
+// Words that begin a clause of a statement rather than a part of a condition.
+const QSet<QString> TopClauses = {"WHERE", "SELECT", "FROM", "JOIN", "LEFT", "INNER", "OUTER", "ON",
+                                  "GROUP", "HAVING", "ORDER", "AS"};
 
 bool isNameStart(QChar c)
 {
@@ -188,6 +176,13 @@ QString checkTokens(const QList<Token> &t, const QSet<QString> *aliases, QSet<QS
         const QString up = k.text.toUpper();
         if (named(&k) && RefusedNames.contains(up))
             return k.text;
+        // One condition: it begins with WHERE, and outside parentheses no other clause
+        // follows (a second WHERE, FROM, JOIN, GROUP BY, ORDER BY ...), so that it is
+        // a condition of the list whichever list it is applied to.
+        if (i == 0 && !(k.kind == Kind::Word && up == QLatin1String("WHERE")))
+            return k.text;
+        if (i > 0 && levels.size() == 1 && k.kind == Kind::Word && TopClauses.contains(up))
+            return k.text;
         if (expectTable) {
             expectTable = false;
             if (k.kind == Kind::Open) {
@@ -227,7 +222,7 @@ QString checkTokens(const QList<Token> &t, const QSet<QString> *aliases, QSet<QS
                 continue;
             }
             if (next && next->kind == Kind::Open) {
-                if (!Functions.contains(up))
+                if (!ClerkFunctions().contains(up))
                     return k.text;
                 continue;
             }

@@ -6,8 +6,9 @@
 // keep such texts.
 
 // The first word of a free filter's text that the program does not run, or an empty
-// text when it may run. Allowed is one condition in the SQL both engines read alike:
-// '…' texts (a quote doubled inside, nothing escaped), numbers, the names of the shop's
+// text when it may run. Allowed is one condition in the SQL both engines read alike,
+// beginning with WHERE and with no other clause outside parentheses (ClerkColumns.h
+// lists what it may read): '…' texts (a quote doubled inside, nothing escaped), numbers, the names of the shop's
 // tables and columns (the users' passwords and rights excepted; the users' table is
 // never read after FROM or JOIN), aliases the text gives its tables and subselects, a
 // short list of keywords and functions, the operators = <> != < > <= >= + - * / % ||,

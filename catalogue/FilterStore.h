@@ -3,13 +3,25 @@
 
 class BrowseQuery;
 
-// The free filter's run of a list: the text a person typed runs as one checked
-// condition, inside ReadOnlyStatements.
+// The free filter's run of a list: the condition a clerk typed runs exactly as the
+// program's check read it, between the select part and the ORDER BY part that the list
+// keeps, behind the engine's wall (ClerkReader).
 
-// Opens `query` with `where` between its select part and its ORDER BY part, joined
-// with nothing between them, standing on its first row. True when it ran; false when
-// the text was refused (by the program's check, whose refused word goes to the log, or
-// by the server), and the query is then open with no filter at all. An error of that
+// What became of a free filter.
+struct FreeFilterOutcome {
+    bool applied = false;
+    // Why it did not run, as the warning's second line: the check's or the server's
+    // refusal, the clerk's Esc, the time limit, a server without the reader role.
+    QString detail;
+};
+
+// Opens `query` with `where`, standing on its first row; an empty text removes the
+// filter. When the text is refused or stopped the query is open with no condition at
+// all. Either way one log line says who filtered what and how it ended. An error of the
 // unfiltered opening is thrown (EDatabaseError).
-bool ApplyFreeFilter(BrowseQuery &query, const QString &selectPart, const QString &where,
-                     const QString &orderPart);
+FreeFilterOutcome ApplyFreeFilter(BrowseQuery &query, const QString &where);
+
+// From now on, a free filter that a later run of its list (a sort, a refresh, a count)
+// finds stopped or refused is reported as the apply reports it: the filter's warning and
+// the log line. The desk calls it once as it builds its main window.
+void ReportDroppedFreeFilters();

@@ -108,7 +108,6 @@ void TCustomerPage::createQueries()
 {
     ADOQueryCustomer = new BrowseQuery(this);
     ADOQueryCustomer->setObjectName(QStringLiteral("ADOQueryCustomer"));
-    ADOQueryCustomer->setOnlyReads(true); // the free filter's text stays in it
     ADOQueryCustomer->setSql(CustomerListSql());
     ADOQueryCustomer->setFieldKind(QStringLiteral("ZAKAZNIK"), FieldKind::Int64);
     ADOQueryCustomer->setFieldKind(QStringLiteral("REGISTRACE"), FieldKind::DateTime);
@@ -245,9 +244,7 @@ void TCustomerPage::CustomerFilter()
 
 void TCustomerPage::SetStatusBarCustomer()
 {
-    QString select, where, order;
-    SplitSQL(ADOQueryCustomer->sqlText(), select, where, order);
-    StatusBarCustomerPanel0->setText(QStringLiteral(" Zákazníků: %1").arg(CountCustomers(where)));
+    StatusBarCustomerPanel0->setText(QStringLiteral(" Zákazníků: %1").arg(CountCustomers(*ADOQueryCustomer)));
 }
 
 QString TCustomerPage::StatusText() const

@@ -120,22 +120,19 @@ void TFormFilter::showEvent(QShowEvent *event)
 
 void TFormFilter::FormShow()
 {
-    QString where;
-    SplitSQL(m_query.sqlText(), m_selectPart, where, m_orderPart);
-    SQLMemo->setPlainText(where);
+    SQLMemo->setPlainText(m_query.wherePart());
     SQLMemo->setFocus();
 }
 
 void TFormFilter::ButtonApplyClick()
 {
-    bool applied = false;
+    FreeFilterOutcome outcome;
     {
         HourGlass hourGlass;
-        applied = ApplyFreeFilter(m_query, m_selectPart, FilterWherePart(SQLMemo->toPlainText()), m_orderPart);
+        outcome = ApplyFreeFilter(m_query, FilterWherePart(SQLMemo->toPlainText()));
     }
-    if (!applied)
-        ShowWarning(false, QStringLiteral("Chyba při filtrování databáze..."),
-                    QStringLiteral("Specifikace není k dispozici"));
+    if (!outcome.applied)
+        ShowWarning(false, QStringLiteral("Chyba při filtrování databáze..."), outcome.detail);
     if (m_refreshCounts) {
         HourGlass hourGlass;
         m_refreshCounts();

@@ -15,15 +15,16 @@ class QPushButton;
 //     TFormFilter filter(*ADOQueryCustomer, [] { RefreshListCounts(); });
 //     ExecModal(&filter);
 //
-// The text runs as one condition the program has checked, in a statement that only
-// reads; a text the check or the server refuses leaves the list with no filter at all.
+// The text runs as one condition the program has checked, between the parts of the
+// list's statement that the list keeps, behind the engine's wall; a text the check or the
+// engine refuses, or one stopped by Esc or the time limit, leaves the list with no filter.
 class TFormFilter : public QDialog {
     Q_OBJECT
 public:
     TFormFilter(BrowseQuery &filterQuery, std::function<void()> refreshCounts,
                 QWidget *parent = nullptr);
 
-    // Splits the query's text and puts its WHERE part into the memo.
+    // Puts the query's condition (its WHERE part) into the memo.
     void FormShow();
     void ButtonApplyClick();
     void ButtonClearClick();
@@ -49,7 +50,4 @@ private:
 
     BrowseQuery &m_query;
     std::function<void()> m_refreshCounts;
-    // The parts of the query's text around its WHERE part, as the dialog was shown.
-    QString m_selectPart;
-    QString m_orderPart;
 };

@@ -105,7 +105,6 @@ void TVideoPage::createQueries()
 {
     ADOQueryVideo = new BrowseQuery(this);
     ADOQueryVideo->setObjectName(QStringLiteral("ADOQueryVideo"));
-    ADOQueryVideo->setOnlyReads(true); // the free filter's text stays in it
     ADOQueryVideo->setSql(VideoListSql());
     ADOQueryVideo->setFieldKind(QStringLiteral("VIDEO"), FieldKind::Int64);
     ADOQueryVideo->setFieldKind(QStringLiteral("CENA"), FieldKind::Money);
@@ -248,9 +247,7 @@ void TVideoPage::VideoFilter()
 
 void TVideoPage::SetStatusBarVideo()
 {
-    QString select, where, order;
-    SplitSQL(ADOQueryVideo->sqlText(), select, where, order);
-    const VideoTotals totals = CountVideos(where);
+    const VideoTotals totals = CountVideos(*ADOQueryVideo);
     StatusBarVideoPanel0->setText(QStringLiteral(" Videa: %1").arg(totals.count));
     StatusBarVideoPanel1->setText(FormatMoney(QStringLiteral(" Celkem: %m"), totals.sum));
 }

@@ -1,6 +1,7 @@
 #include "catalogue/VideoStore.h"
 
 #include "catalogue/CatalogueStore.h"
+#include "core/database/BrowseQuery.h"
 #include "core/DeskTransaction.h"
 #include "core/database/Errors.h"
 #include "core/Texts.h"
@@ -113,21 +114,16 @@ QString VideoFilterWhere(const VideoFilterInput &f, const SqlDialect &dialect)
     return where;
 }
 
-VideoTotals CountVideos(const QString &wherePart)
+VideoTotals CountVideos(BrowseQuery &list)
 {
     // Over the list's joins, so that a free filter naming a genre's or medium's column
     // counts the rows the list shows (every video has exactly one of each).
-    ReadOnlyStatements readOnly; // the WHERE part may be the free filter's
-    SetCommand(QStringLiteral("SELECT COUNT(*),%1 %2 %3 %4 ")
-                   .arg(CatalogueDialect().money(QStringLiteral("SUM(tab_video.CENA)")), ListFrom, DirectionJoin,
-                        MediumJoin)
-               + wherePart);
-    QSqlQuery row = ExecCommandRecordset();
+    const QVariantList row = list.conditionRow(
+        QStringLiteral("SELECT COUNT(*),%1 %2 %3 %4\n")
+            .arg(CatalogueDialect().money(QStringLiteral("SUM(tab_video.CENA)")), ListFrom, DirectionJoin, MediumJoin));
     VideoTotals totals;
-    if (row.next()) {
-        totals.count = row.value(0).toInt();
-        totals.sum = Money::fromVariant(row.value(1)); // none summed: null, shown as 0
-    }
+    totals.count = row.value(0).toInt();
+    totals.sum = Money::fromVariant(row.value(1)); // none summed: null, shown as 0
     return totals;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+class BrowseQuery;
 class SqlDialect;
 
 // Every statement of the video catalogue, for both engines. Nothing here catches: an error
@@ -50,14 +51,14 @@ struct VideoFilterInput {
 // The conditions name columns of `tab_video` and nested selects only.
 QString VideoFilterWhere(const VideoFilterInput &input, const SqlDialect &dialect);
 
-// The number of videos a WHERE part (as the list's text holds it, also one typed into the
-// free filter) selects and the exact sum of their prices, counted by the server over the
-// list's own joins; 0 for no video.
+// The number of videos the video list's condition selects and the exact sum of their
+// prices, counted by the server over the list's own joins as the list is run (behind the
+// wall when the condition is a clerk's); 0 for no video.
 struct VideoTotals {
     int count = 0;
     Money sum;
 };
-VideoTotals CountVideos(const QString &wherePart);
+VideoTotals CountVideos(BrowseQuery &list);
 
 // The titles that begin with `typed` (letter case and Czech letters folded; every
 // character typed, "%" and "_" too, stands for itself), in Czech order, trailing blanks

@@ -118,14 +118,13 @@ void RxDBGridTitleBtnClick(TRxDBGridEx *grid, int column)
     if (!query || key.isEmpty())
         return;
     const QVariant kept = query->isOpen() && !query->isEmpty() ? query->value(0) : QVariant();
-    query->close();
-    const QString old = query->sqlText();
-    query->setSqlText(NextQuerySortText(old, key));
+    const QString old = query->orderPart();
+    query->setOrderPart(NextQuerySortText(old, key));
     try {
         openOnKey(*query, kept);
     } catch (const EDatabaseError &) {
         // The list must not stay closed on a text the engine refuses.
-        query->setSqlText(old);
+        query->setOrderPart(old);
         try {
             openOnKey(*query, kept);
         } catch (const EDatabaseError &) {
@@ -138,7 +137,7 @@ void RxDBGridGetBtnParams(TRxDBGridEx *grid, int column, QFont &, QColor &, Sort
 {
     auto *query = qobject_cast<BrowseQuery *>(grid ? grid->dataSet() : nullptr);
     const QString key = GridSortKey(grid, column);
-    marker = query && !key.isEmpty() ? QuerySortMarker(query->sqlText(), key) : SortMarker::None;
+    marker = query && !key.isEmpty() ? QuerySortMarker(query->orderPart(), key) : SortMarker::None;
 }
 
 void BindQueryGridSort(TRxDBGridEx *grid)

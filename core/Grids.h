@@ -14,14 +14,14 @@ class TRxDBGridEx;
 // pointing up. Query lists show "down" for ascending, the baskets "up".
 enum class SortMarker { None, Down, Up };
 
-// ---- Sorting of query grids: the ORDER BY part of the statement text -------------
+// ---- Sorting of query grids: the ORDER BY part the query keeps ----------------------
 
-// The text sorted by `key` ("tab_zakaznik.JMENO", with " COLLATE CZECH" on SQLite
-// for text columns) one step further: unsorted or sorted by another column →
-// ascending → descending → unsorted. The key is matched as a whole token only, so
+// The ORDER BY part (empty: unsorted) sorted by `key` ("tab_zakaznik.JMENO", with
+// " COLLATE CZECH" on SQLite for text columns) one step further: unsorted or sorted by
+// another column → ascending → descending → unsorted. The key is matched as a whole token only, so
 // "tab_video.TITUL" is never taken for "tab_video.TITUL2".
 QString NextQuerySortText(const QString &text, const QString &key);
-// The marker of the column with that key in the text.
+// The marker of the column with that key in the ORDER BY part.
 SortMarker QuerySortMarker(const QString &text, const QString &key);
 // Whether `text` holds `token` as a whole token: after the start, a blank, a comma,
 // a bracket or a line break, and before the end, a blank, a comma or a line break.

@@ -39,7 +39,7 @@ QWidget *TValmedoPage::numberField() const
 
 QString TValmedoPage::filterQueryText() const
 {
-    return m_listQuery ? m_listQuery->sqlText() : QString();
+    return m_listQuery ? m_listQuery->wherePart() : QString();
 }
 
 void TValmedoPage::requeryList()

@@ -38,7 +38,8 @@ public:
     // The page's list query, null until the page has one.
     BrowseQuery *listQuery() const { return m_listQuery; }
     void setListQuery(BrowseQuery *query) { m_listQuery = query; }
-    // The statement text of the page's list; the label blinks while it holds "WHERE".
+    // The condition (WHERE part) of the page's list; the label blinks while it holds
+    // "WHERE".
     virtual QString filterQueryText() const;
     // Requeries the page's list and stays on its current row (RequeryLocate with null).
     virtual void requeryList();

@@ -3,7 +3,8 @@
 # would let a wrong password in), on a free port of 127.0.0.1, run as the postgres
 # user because initdb refuses root. Its superuser is "valmedo_admin"; "sa" is made as
 # scripts/shop-server.sh makes it for a shop (LOGIN, CREATEDB and pg_checkpoint, no
-# superuser), so that the tests meet what the shop's role may not do. Both have one password.
+# superuser), so that the tests meet what the shop's role may not do, and so is the free
+# filter's reader "valmedo_reader" (LOGIN, member of nothing). All have one password.
 PG_BIN=/usr/lib/postgresql/15/bin
 
 pg_test_start() {
@@ -37,6 +38,9 @@ pg_test_start() {
     -v pw="$VALMEDO_TEST_PG_PASSWORD" >/dev/null <<'SQL' || return 1
 SELECT format('CREATE ROLE sa LOGIN CREATEDB PASSWORD %L', :'pw') \gexec
 GRANT pg_checkpoint TO sa;
+SELECT format('CREATE ROLE valmedo_reader LOGIN PASSWORD %L', :'pw') \gexec
+ALTER ROLE sa SET temp_file_limit = '1GB';
+ALTER ROLE valmedo_reader SET temp_file_limit = '1GB';
 SQL
   VALMEDO_TEST_PG_HOST=127.0.0.1
   VALMEDO_TEST_PG_ADMIN=valmedo_admin

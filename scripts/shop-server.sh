@@ -7,7 +7,9 @@
 # It installs PostgreSQL 15 when it is missing, makes (or reuses) the Debian cluster
 # "valmedo" on the port, lets it listen on the addresses given, lets the desks' network log in
 # with a password (scram-sha-256), and makes the login "sa" that every desk uses: it may create
-# and own the database valmedo4 and run CHECKPOINT (the member of pg_checkpoint), nothing more.
+# and own the database valmedo4 and run CHECKPOINT (the member of pg_checkpoint), nothing more;
+# and the login "valmedo_reader" with the same password, which the desks' free filters read
+# as (only what the desks grant it). Both have their temporary files bounded.
 # The password of "sa" is read from VALMEDO_SA_PASSWORD or asked for; it is the system
 # administrator password the desks keep in their Valmedo4.pwd.
 #
@@ -62,8 +64,10 @@ printf "listen_addresses = '%s'\npassword_encryption = 'scram-sha-256'\n" "${lis
   >"$conf/conf.d/valmedo.conf"
 hba=$conf/pg_hba.conf
 for net in 127.0.0.1/32 ::1/128 "${allow[@]}"; do
-  line="host    all             sa              $net            scram-sha-256"
-  grep -qxF "$line" "$hba" || echo "$line" >>"$hba"
+  for role in sa valmedo_reader; do
+    line="host    all             $role              $net            scram-sha-256"
+    grep -qxF "$line" "$hba" || echo "$line" >>"$hba"
+  done
 done
 
 if pg_ctlcluster 15 "$cluster" status >/dev/null 2>&1; then
@@ -80,6 +84,18 @@ SELECT format('CREATE ROLE sa LOGIN CREATEDB PASSWORD %L', :'pw')
  WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'sa') \gexec
 SELECT format('ALTER ROLE sa LOGIN CREATEDB PASSWORD %L', :'pw') \gexec
 GRANT pg_checkpoint TO sa;
+-- The free filter's reader: a login of its own with the same password, member of nothing;
+-- each desk grants it SELECT on the shop's tables (of the users' table only the names).
+SELECT format('CREATE ROLE valmedo_reader LOGIN PASSWORD %L', :'pw')
+ WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'valmedo_reader') \gexec
+SELECT format('ALTER ROLE valmedo_reader LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE PASSWORD %L', :'pw') \gexec
+SELECT format('REVOKE %I FROM valmedo_reader', r.rolname) FROM pg_auth_members m
+  JOIN pg_roles r ON r.oid = m.roleid JOIN pg_roles u ON u.oid = m.member
+ WHERE u.rolname = 'valmedo_reader' \gexec
+-- A statement's temporary files are bounded, so that one runaway query cannot fill the
+-- server's disk; only a superuser can set it, and the roles cannot lift it.
+ALTER ROLE sa SET temp_file_limit = '1GB';
+ALTER ROLE valmedo_reader SET temp_file_limit = '1GB';
 SQL
 
 echo "PostgreSQL 15 cluster \"$cluster\" listens on port $port ($listen)."

@@ -1,5 +1,6 @@
 #include "core/database/Commands.h"
 #include "core/database/Database.h"
+#include "core/database/ClerkReader.h"
 #include "core/database/Errors.h"
 #include "core/Log.h"
 #include "core/database/FileLock.h"
@@ -91,6 +92,7 @@ public:
     bool verifyBackup(const QString &, QString *why) override { return failWith(why, QStringLiteral("damaged")); }
     void restore(const QString &) override { throw EDatabaseError(QStringLiteral("damaged")); }
     const SqlDialect &dialect() const override { return m_dialect; }
+    std::unique_ptr<ClerkConnection> clerkConnection() const override { return nullptr; }
 
 private:
     SqliteDialect m_dialect;

@@ -76,7 +76,7 @@ struct StoreSubject {
     void (*addShop)();
     QStringList (*listSql)();
     QString (*where)(const Conditions &conditions, const SqlDialect &dialect);
-    Totals (*totals)(const QString &where);
+    Totals (*totals)(BrowseQuery &list);
     // The shop's price of a video in units; null for the customers, who have none.
     qint64 (*price)(qint64 number);
 };
@@ -95,7 +95,7 @@ const StoreSubject Customers{
         f.limit = c.limit;
         return CustomerFilterWhere(f, dialect);
     },
-    [](const QString &where) { return Totals{CountCustomers(where), std::nullopt}; },
+    [](BrowseQuery &list) { return Totals{CountCustomers(list), std::nullopt}; },
     nullptr,
 };
 
@@ -115,8 +115,8 @@ const StoreSubject Videos{
         f.medium = c.medium;
         return VideoFilterWhere(f, dialect);
     },
-    [](const QString &where) {
-        const VideoTotals totals = CountVideos(where);
+    [](BrowseQuery &list) {
+        const VideoTotals totals = CountVideos(list);
         return Totals{totals.count, totals.sum.units()};
     },
     [](qint64 video) {
@@ -298,7 +298,7 @@ private slots:
         SetQueryWhere(list, where);
         QCOMPARE(ListedNumbers(list), listed);
         QCOMPARE(list.sqlText().contains(QLatin1String("WHERE")), !where.isEmpty());
-        const Totals totals = subject->totals(where);
+        const Totals totals = subject->totals(list);
         QCOMPARE(totals.count, int(listed.size()));
         if (subject->price) {
             qint64 sum = 0;

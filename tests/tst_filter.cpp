@@ -207,6 +207,15 @@ private Q_SLOTS:
             {"parenthesis not closed", {"WHERE (ZAKAZNIK=1\n", "("}},
             {"parenthesis not opened", {"WHERE ZAKAZNIK=1)\nOR (1=1\n", ")"}},
             {"other keyword", {"WHERE ZAKAZNIK=1 LIMIT 1\n", "LIMIT"}},
+            // One condition: WHERE first, no other clause outside parentheses.
+            {"no WHERE", {"ZAKAZNIK=1\n", "ZAKAZNIK"}},
+            {"lower-case where", {"where ZAKAZNIK=1\n", ""}},
+            {"second WHERE", {"WHERE ZAKAZNIK=1\nWHERE JMENO='a'\n", "WHERE"}},
+            {"order", {"WHERE ZAKAZNIK=1\norder by JMENO\n", "order"}},
+            {"grouped", {"WHERE ZAKAZNIK=1 GROUP BY JMENO\n", "GROUP"}},
+            {"joined", {"WHERE 1=1 JOIN tab_video v ON 1=1\n", "JOIN"}},
+            {"clause words in texts", {"WHERE JMENO='a WHERE b ORDER BY c'\n", ""}},
+            {"clause words in a subselect", {"WHERE ZAKAZNIK IN (SELECT ZAKAZNIK FROM tab_pujcky GROUP BY ZAKAZNIK)\n", ""}},
         };
         for (const auto &[tag, row] : rows)
             QTest::newRow(tag) << row.first << row.second;
@@ -234,23 +243,6 @@ private Q_SLOTS:
         QCOMPARE(FilterFileText(QByteArray()), QString());
     }
 
-    // While the guard lives the connection only reads; afterwards it writes again, and
-    // a refused statement inside does not leave the connection unusable.
-    void readOnlyStatements_data() { AddEngineRows(); }
-    void readOnlyStatements()
-    {
-        OPEN_TEST_DATABASE(database);
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("Unable to free statement")));
-        {
-            ReadOnlyStatements readOnly;
-            QVERIFY_THROWS_EXCEPTION(EDatabaseError, addCustomer(1, QStringLiteral("Novák")));
-            SetCommand(QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik"));
-            QCOMPARE(ExecCommandValue().toInt(), 0);
-        }
-        addCustomer(1, QStringLiteral("Novák"));
-        QCOMPARE(customerNames(), QStringList{QStringLiteral("Novák")});
-    }
-
     // A text that reads is applied on the first row; the list keeps its order.
     void applyReads_data() { AddEngineRows(); }
     void applyReads()
@@ -261,33 +253,32 @@ private Q_SLOTS:
         list.setSql(CustomerListSql());
         list.open();
         list.last();
-        QVERIFY(ApplyFreeFilter(list, CustomerSelect, QStringLiteral("WHERE JMENO LIKE 'Nov%'\nAND ZAKAZNIK>0\n"),
-                                CustomerOrder));
+        QVERIFY(ApplyFreeFilter(list, QStringLiteral("WHERE JMENO LIKE 'Nov%'\nAND ZAKAZNIK>0\n")).applied);
         QCOMPARE(list.sqlText(), CustomerSelect + "WHERE JMENO LIKE 'Nov%'\nAND ZAKAZNIK>0\n" + CustomerOrder);
         QCOMPARE(keys(list), (QList<qint64>{1, 3}));
         QCOMPARE(list.currentRow(), 0);
         // The empty text removes the filter.
-        QVERIFY(ApplyFreeFilter(list, CustomerSelect, QString(), CustomerOrder));
+        QVERIFY(ApplyFreeFilter(list, QString()).applied);
         QCOMPARE(keys(list), (QList<qint64>{1, 2, 3}));
         // The connection writes again afterwards.
         addCustomer(4, QStringLiteral("Zeman"));
     }
 
     // Second statements, writes, the users' passwords, the catalogues, other functions and
-    // texts the server refuses change nothing and leave the list open without any filter;
+    // anything but one condition change nothing and leave the list open without any filter;
     // the check's refusal is logged with the word it refused.
     void applyRefused_data()
     {
         QTest::addColumn<Engine>("engine");
         QTest::addColumn<QString>("where");
-        QTest::addColumn<QString>("word"); // empty: the server refuses it
+        QTest::addColumn<QString>("word");
         const QList<std::pair<const char *, std::pair<QString, QString>>> texts = {
             {"second statement", {"WHERE 1=1;\nDELETE FROM tab_zakaznik\n", ";"}},
-            {"statement after the order", {"WHERE 1=1\nORDER BY 1; UPDATE tab_zakaznik SET JMENO='x'\n", ";"}},
+            {"statement after the order", {"WHERE 1=1\nORDER BY 1; UPDATE tab_zakaznik SET JMENO='x'\n", "ORDER"}},
             {"write in a nested statement",
              {"WHERE ZAKAZNIK IN (WITH d AS (DELETE FROM tab_zakaznik RETURNING ZAKAZNIK) SELECT ZAKAZNIK FROM d)\n",
               "WITH"}},
-            {"no WHERE", {"tab_zakaznik.ZAKAZNIK=1\n", ""}},
+            {"no WHERE", {"tab_zakaznik.ZAKAZNIK=1\n", "tab_zakaznik"}},
             {"unknown column", {"WHERE NENI=1\n", "NENI"}},
             {"rights by escaped texts",
              {"WHERE JMENO=E'\\''; COMMIT; BEGIN READ WRITE; UPDATE tab_uzivatel SET ADMIN=1, NASTAVENI=1 "
@@ -363,17 +354,14 @@ private Q_SLOTS:
         list.setSql(CustomerListSql());
         list.open();
         QCOMPARE(RefusedFilterWord(where), word);
-        QVERIFY(!ApplyFreeFilter(list, CustomerSelect, where, CustomerOrder));
+        QVERIFY(!ApplyFreeFilter(list, where).applied);
         QVERIFY(list.isOpen());
         QCOMPARE(list.sqlText(), CustomerSelect + CustomerOrder);
         QCOMPARE(keys(list), (QList<qint64>{1, 2, 3, 4, 5}));
         QCOMPARE(everyRow(), rows);
         QCOMPARE(sequence(), before);
-        if (word.isEmpty())
-            QCOMPARE(log.LogCount(), 0);
-        else
-            QVERIFY2(log.LogCount() == 1 && log.Lines().constLast().endsWith("Filtr [" + word + "] [Error]"),
-                     qPrintable(log.Lines().join(u'\n')));
+        QVERIFY2(log.LogCount() == 1 && log.Lines().constLast().contains("] [Error] [slovo " + word + "]"),
+                 qPrintable(log.Lines().join(u'\n')));
         addCustomer(6, QStringLiteral("Zeman")); // the connection writes again
         SetCommand(QStringLiteral("DELETE FROM tab_zakaznik WHERE ZAKAZNIK=6")); // the shop as it was, for the next row
         ExecCommand();
@@ -439,7 +427,7 @@ private Q_SLOTS:
         const ListParts parts = listParts(list);
         BrowseQuery query;
         query.setSql(parts.sql);
-        QVERIFY(ApplyFreeFilter(query, parts.select, where, parts.order));
+        QVERIFY(ApplyFreeFilter(query, where).applied);
         QCOMPARE(keys(query), rows);
     }
 
@@ -495,80 +483,62 @@ private Q_SLOTS:
             QVERIFY2(!byPanel.isEmpty(), qPrintable(where));
             BrowseQuery byFilter;
             byFilter.setSql(parts.sql);
-            QVERIFY2(ApplyFreeFilter(byFilter, parts.select, where, parts.order), qPrintable(where));
+            QVERIFY2(ApplyFreeFilter(byFilter, where).applied, qPrintable(where));
             QCOMPARE(keys(byFilter), keys(byPanel));
         }
     }
 
-    // A kept text is run again by the title sort, the refresh and the status-bar counts
-    // of the customer, video and journal pages, each inside the read-only scope: a probe
-    // of the scope lets every row through, a text that would write is refused each time
-    // and changes nothing.
-    void keptTextReruns_data()
-    {
-        QTest::addColumn<Engine>("engine");
-        QTest::addColumn<QString>("kept");
-        QTest::addColumn<bool>("writes");
-        QTest::newRow("sqlite-read-only") << Engine::SQLite
-                                          << QStringLiteral("WHERE 1=(SELECT query_only FROM pragma_query_only)\n")
-                                          << false;
-        QTest::newRow("postgres-read-only")
-            << Engine::PostgreSQL << QStringLiteral("WHERE current_setting('transaction_read_only')='on'\n") << false;
-        QTest::newRow("postgres-sequence") << Engine::PostgreSQL
-                                           << QStringLiteral("WHERE nextval('tab_nosic_id_nosic_seq')>0\n") << true;
-    }
-    void keptTextReruns()
+    // A clerk's condition that a list keeps is run again by the title sorts, the refresh
+    // and the status-bar counts of the customer, video and journal pages, each behind the
+    // engine's wall: one that reads a password, set here past the program's check, is
+    // refused by the engine at every one of them; the list goes back to every row with its
+    // right count, the desk is told, and nothing is written.
+    void keptConditionReruns_data() { AddEngineRows(); }
+    void keptConditionReruns()
     {
         QFETCH(Engine, engine);
-        QFETCH(QString, kept);
-        QFETCH(bool, writes);
         LoggedInDesk desk(engine, QStringLiteral("pokladni"));
         QVERIFY2(desk.isReady(), qPrintable(desk.error()));
         addShop();
         TCustomerPage *customers = desk.window()->customerPage();
         TVideoPage *videos = desk.window()->videoPage();
         TLendsPage *journal = desk.window()->lendsPage();
-        const auto sequence = [&] {
-            return engine == Engine::PostgreSQL ? ValueOf(QStringLiteral("SELECT last_value FROM tab_nosic_id_nosic_seq"))
-                                                : 0;
-        };
-        const qint64 before = sequence();
+        QStringList dropped;
+        BrowseQuery::setClerkWhereDropped([&](const QString &where, const EDatabaseError &) { dropped << where; });
+        const auto report = qScopeGuard([] { ReportDroppedFreeFilters(); });
         const QStringList rows = everyRow();
-        const auto keep = [&](BrowseQuery *query) {
-            QString select, where, order;
-            SplitSQL(query->sqlText(), select, where, order);
-            query->close();
-            query->setSqlText(select + kept + order);
-        };
-        for (BrowseQuery *query : {customers->ADOQueryCustomer, videos->ADOQueryVideo, journal->ADOQueryLends})
-            keep(query);
-        // Each re-run, and the rows it shows when the text only reads.
-        const QList<std::tuple<const char *, std::function<void()>, std::function<bool()>>> reruns = {
-            {"customer sort", [&] { RxDBGridTitleBtnClick(customers->RxDBGridCustomer, 1); },
+        const QString password =
+            QStringLiteral("WHERE EXISTS (SELECT 1 FROM tab_uzivatel WHERE tab_uzivatel.HESLO IS NOT NULL)\n");
+        const QList<BrowseQuery *> lists = {customers->ADOQueryCustomer, videos->ADOQueryVideo, journal->ADOQueryLends};
+        // Each re-run, the lists it runs again, and what it shows afterwards.
+        const QList<std::tuple<const char *, std::function<void()>, QList<BrowseQuery *>, std::function<bool()>>> reruns = {
+            {"customer sort", [&] { RxDBGridTitleBtnClick(customers->RxDBGridCustomer, 1); }, {lists[0]},
              [&] { return customers->ADOQueryCustomer->recordCount() == 5; }},
-            {"video sort", [&] { RxDBGridTitleBtnClick(videos->RxDBGridVideo, 1); },
+            {"video sort", [&] { RxDBGridTitleBtnClick(videos->RxDBGridVideo, 1); }, {lists[1]},
              [&] { return videos->ADOQueryVideo->recordCount() == 2; }},
-            {"refresh", [&] { desk.window()->SpeedButtonRefreshClick(); },
+            {"refresh", [&] { desk.window()->SpeedButtonRefreshClick(); }, lists,
              [&] {
                  return customers->ADOQueryCustomer->recordCount() == 5 && videos->ADOQueryVideo->recordCount() == 2
                      && journal->ADOQueryLends->recordCount() == 3;
              }},
-            {"customer count", [&] { customers->SetStatusBarCustomer(); },
+            {"customer count", [&] { customers->SetStatusBarCustomer(); }, {lists[0]},
              [&] { return customers->StatusText() == QStringLiteral(" Zákazníků: 5"); }},
-            {"video count", [&] { videos->SetStatusBarVideo(); },
+            {"video count", [&] { videos->SetStatusBarVideo(); }, {lists[1]},
              [&] { return videos->StatusText() == QLatin1String(" Videa: 2"); }},
         };
-        for (const auto &[what, rerun, shown] : reruns) {
-            if (writes) {
-                QVERIFY_THROWS_EXCEPTION(EDatabaseError, rerun());
-            } else {
-                rerun();
-                QVERIFY2(shown(), qPrintable(QStringLiteral("%1: %2").arg(what, customers->StatusText())));
+        for (const auto &[what, rerun, kept, shown] : reruns) {
+            dropped.clear();
+            for (BrowseQuery *list : kept)
+                list->setClerkWhere(password);
+            rerun();
+            QVERIFY2(shown(), what);
+            QCOMPARE(dropped, QStringList(kept.size(), password));
+            for (BrowseQuery *list : kept) {
+                QVERIFY(list->isOpen());
+                QCOMPARE(list->wherePart(), QString());
             }
         }
-        QCOMPARE(sequence(), before);
         QCOMPARE(everyRow(), rows);
-        Exec(QStringLiteral("UPDATE tab_zakaznik SET JMENO='Zeman' WHERE ZAKAZNIK=5")); // it writes again
     }
 
     // A server whose texts take backslash escapes (standard_conforming_strings off): the
@@ -592,7 +562,7 @@ private Q_SLOTS:
         QCOMPARE(TestRows(QStringLiteral("SELECT current_setting('standard_conforming_strings')")), QStringList{QStringLiteral("on")});
         BrowseQuery list;
         list.setSql(CustomerListSql());
-        QVERIFY(ApplyFreeFilter(list, CustomerSelect, QStringLiteral("WHERE JMENO='Back\\slash'\n"), CustomerOrder));
+        QVERIFY(ApplyFreeFilter(list, QStringLiteral("WHERE JMENO='Back\\slash'\n")).applied);
         QCOMPARE(keys(list), QList<qint64>{5});
     }
 
@@ -709,7 +679,7 @@ private Q_SLOTS:
         }
         QCOMPARE(keys(list), (QList<qint64>{1, 2, 3, 4, 5}));
         QCOMPARE(everyRow(), rows);
-        QVERIFY2(log.LogCount() == 1 && log.Lines().constLast().endsWith(QLatin1String("Filtr [HESLO] [Error]")),
+        QVERIFY2(log.LogCount() == 1 && log.Lines().constLast().contains(QLatin1String("[Error] [slovo HESLO]")),
                  qPrintable(log.Lines().join(u'\n')));
     }
 

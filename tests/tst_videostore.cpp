@@ -51,7 +51,10 @@ private slots:
     {
         OPEN_TEST_DATABASE(db);
         AddVideoShop();
-        const VideoTotals totals = CountVideos("WHERE tab_nosic.NOSIC='DVD' AND tab_zamereni.ZAMERENI='Komedie'\n");
+        BrowseQuery list;
+        list.setSql(VideoListSql());
+        list.setClerkWhere("WHERE tab_nosic.NOSIC='DVD' AND tab_zamereni.ZAMERENI='Komedie'\n");
+        const VideoTotals totals = CountVideos(list);
         QCOMPARE(totals.count, 2);
         QCOMPARE(totals.sum.toSqlText(), QString("92.2600"));
     }
@@ -168,7 +171,9 @@ private slots:
         QVERIFY(VideoColumn(3, "TITUL").isNull());
         QCOMPARE(VideoLines(3), QString("3:0/0"));
         QCOMPARE(VideoLines(1), QString("1:1/1"));
-        QCOMPARE(CountVideos(QString()).count, 4);
+        BrowseQuery list;
+        list.setSql(VideoListSql());
+        QCOMPARE(CountVideos(list).count, 4);
     }
 };
 

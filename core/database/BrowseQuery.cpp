@@ -1,8 +1,11 @@
 #include "core/database/BrowseQuery.h"
 
+#include "core/database/ClerkReader.h"
 #include "core/database/Commands.h"
+#include "core/database/DataSetRoutines.h"
 #include "core/database/Errors.h"
 #include "core/database/SqlDialect.h"
+#include "core/database/RowReader.h"
 #include "core/database/SqlServer.h"
 
 #include <QSqlQuery>
@@ -50,6 +53,12 @@ private:
     std::vector<std::vector<QVariant>> m_blocks;
     size_t m_size = 0;
 };
+
+BrowseQuery::ClerkWhereDropped &clerkWhereDropped()
+{
+    static BrowseQuery::ClerkWhereDropped report;
+    return report;
+}
 
 } // namespace
 
@@ -129,24 +138,30 @@ BrowseQuery::~BrowseQuery() = default;
 
 void BrowseQuery::setSql(const QStringList &lines)
 {
-    close();
-    m_lines = lines;
-    m_markers = CommandMarkers(sqlText());
-    for (auto it = m_params.begin(); it != m_params.end();) {
-        if (m_markers.contains(it.key()))
-            ++it;
-        else
-            it = m_params.erase(it);
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += u'\n';
     }
+    // The program's own text: cut once, and from here on each part is kept as it is.
+    QString select, where, order;
+    SplitSQL(text, select, where, order);
+    m_clerkWhere = false;
+    setParts(select, where, order);
+}
+
+QStringList BrowseQuery::sql() const
+{
+    QStringList lines = sqlText().split(u'\n');
+    lines.removeLast(); // the text ends with "\n"
+    return lines;
 }
 
 QString BrowseQuery::sqlText() const
 {
-    QString text;
-    for (const QString &line : m_lines) {
-        text += line;
+    QString text = m_select + m_where + m_order;
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
         text += u'\n';
-    }
     return text;
 }
 
@@ -156,6 +171,95 @@ void BrowseQuery::setSqlText(const QString &text)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     setSql(lines);
+}
+
+void BrowseQuery::setParts(const QString &select, const QString &where, const QString &order)
+{
+    close();
+    m_select = select;
+    m_where = where;
+    m_order = order;
+    m_markers = CommandMarkers(sqlText());
+    for (auto it = m_params.begin(); it != m_params.end();) {
+        if (m_markers.contains(it.key()))
+            ++it;
+        else
+            it = m_params.erase(it);
+    }
+}
+
+void BrowseQuery::setWhere(const QString &where)
+{
+    m_clerkWhere = false;
+    setParts(m_select, where, m_order);
+}
+
+void BrowseQuery::setClerkWhere(const QString &where)
+{
+    setParts(m_select, where, m_order);
+    m_clerkWhere = !where.isEmpty();
+}
+
+void BrowseQuery::setOrderPart(const QString &order)
+{
+    setParts(m_select, m_where, order);
+}
+
+void BrowseQuery::setClerkWhereDropped(ClerkWhereDropped report)
+{
+    clerkWhereDropped() = std::move(report);
+}
+
+void BrowseQuery::openClerkWhere(const QString &where)
+{
+    setClerkWhere(where);
+    if (!m_clerkWhere) {
+        runPlain();
+        return;
+    }
+    try {
+        runClerk();
+    } catch (const EDatabaseError &) {
+        setWhere(QString());
+        runPlain();
+        throw;
+    }
+}
+
+void BrowseQuery::dropClerkWhere(const EDatabaseError &why)
+{
+    const QString condition = m_where;
+    setWhere(QString());
+    runPlain();
+    if (clerkWhereDropped())
+        clerkWhereDropped()(condition, why);
+}
+
+QVariantList BrowseQuery::conditionRow(const QString &selectPart)
+{
+    const QString text = selectPart + m_where;
+    QVariantList row;
+    const auto read = [&row](RowReader &rows) {
+        const qsizetype columns = rows.names().size();
+        const std::vector<bool> dateTimes(size_t(columns), false);
+        rows.readRows(dateTimes, [&row, columns](int, QVariant &&value) {
+            if (row.size() < columns) // the first row's
+                row.append(std::move(value));
+        });
+    };
+    if (m_clerkWhere) {
+        try {
+            CurrentServer()->clerkReader().run(text, read);
+            return row;
+        } catch (const EDatabaseError &e) {
+            dropClerkWhere(e);
+            return conditionRow(selectPart);
+        }
+    }
+    QSqlQuery q = ExecReadingQuery(text, m_markers, m_params);
+    QueryRows rows(q, CurrentServer()->dialect());
+    read(rows);
+    return row;
 }
 
 void BrowseQuery::setParameter(const QString &name, const QVariant &value)
@@ -228,20 +332,44 @@ void BrowseQuery::clearRows()
 
 void BrowseQuery::run()
 {
+    if (!m_clerkWhere) {
+        runPlain();
+        return;
+    }
+    try {
+        runClerk();
+    } catch (const EDatabaseError &e) {
+        dropClerkWhere(e);
+    }
+}
+
+void BrowseQuery::runPlain()
+{
     const QString text = sqlText();
     if (text.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("Dotaz nemá žádný text"));
-    std::optional<ReadOnlyStatements> readOnly;
-    if (m_onlyReads)
-        readOnly.emplace();
     QSqlQuery q = ExecReadingQuery(text, m_markers, m_params);
+    QueryRows rows(q, CurrentServer()->dialect());
+    Rows read = readFrom(rows);
+    q.finish();
+    show(std::move(read));
+}
 
-    const QSqlRecord record = q.record();
-    const QList<std::optional<FieldKind>> kinds = CurrentServer()->dialect().columnKinds(q);
-    std::vector<std::unique_ptr<Column>> columns;
-    for (int i = 0; i < record.count(); ++i) {
+void BrowseQuery::runClerk()
+{
+    Rows read;
+    CurrentServer()->clerkReader().run(sqlText(), [&](RowReader &rows) { read = readFrom(rows); });
+    show(std::move(read));
+}
+
+BrowseQuery::Rows BrowseQuery::readFrom(RowReader &source) const
+{
+    const QStringList names = source.names();
+    const QList<std::optional<FieldKind>> kinds = source.kinds();
+    Rows read;
+    for (int i = 0; i < names.size(); ++i) {
         auto c = std::make_unique<Column>();
-        c->name = record.fieldName(i).toUpper();
+        c->name = names.at(i).toUpper();
         const auto declared = m_declared.constFind(c->name);
         if (declared != m_declared.constEnd())
             c->kind = declared.value();
@@ -249,7 +377,7 @@ void BrowseQuery::run()
             c->kind = *kinds.at(i);
         else
             c->kindKnown = false;
-        columns.push_back(std::move(c));
+        read.columns.push_back(std::move(c));
     }
     // Every row is read now, none left pending on the connection. On SQLite (WAL) a
     // statement left running holds its read snapshot: once another connection to the
@@ -264,17 +392,21 @@ void BrowseQuery::run()
     // A statement that fails part of the way through is refused whole, never shown
     // as a shorter list.
     std::vector<bool> dateTimes;
-    for (const auto &c : columns) {
+    for (const auto &c : read.columns) {
         c->textDateTimes = c->kindKnown && c->kind == FieldKind::DateTime;
         dateTimes.push_back(c->textDateTimes);
     }
-    const int rows = CurrentServer()->dialect().readRows(
-        q, dateTimes, [&columns](int i, QVariant &&value) { columns[size_t(i)]->store(std::move(value)); });
-    q.finish();
-    readOnly.reset(); // the rows are read; what the model's signals start may write
-    for (auto &c : columns)
-        c->finish(rows);
+    read.rows = source.readRows(
+        dateTimes, [&read](int i, QVariant &&value) { read.columns[size_t(i)]->store(std::move(value)); });
+    for (auto &c : read.columns)
+        c->finish(read.rows);
+    return read;
+}
 
+void BrowseQuery::show(Rows &&read)
+{
+    auto &columns = read.columns;
+    const int rows = read.rows;
     bool sameFields = columns.size() == m_columns.size();
     for (size_t i = 0; sameFields && i < columns.size(); ++i)
         sameFields = columns[i]->name == m_columns[i]->name && columns[i]->kind == m_columns[i]->kind;

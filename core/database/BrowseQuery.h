@@ -3,10 +3,13 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class EDatabaseError;
 class QSqlQuery;
+class RowReader;
 
 // A page's browse query on the program's connection (CurrentConnection()): a
 // statement whose text is a list of lines and whose rows are held as a scrollable
@@ -33,13 +36,50 @@ public:
     ~BrowseQuery() override;
 
     // The statement text as lines. Changing it closes the query; parameters of the
-    // names the new text still holds keep their values.
-    QStringList sql() const { return m_lines; }
+    // names the new text still holds keep their values. The text is the program's own:
+    // it is cut once into its select part, its WHERE part and its ORDER BY part (as
+    // SplitSQL cuts), and from then on each part is changed alone (setWhere,
+    // setClerkWhere, setOrderPart), never found again in the whole text, in which a
+    // clerk's condition may carry the words WHERE and ORDER BY inside its texts.
+    QStringList sql() const;
     void setSql(const QStringList &lines);
     // The text read back: every line, the last too, ended by "\n".
     QString sqlText() const;
     // Cut at "\n" into lines (a final "\n" does not make an empty last line).
     void setSqlText(const QString &text);
+
+    QString selectPart() const { return m_select; }
+    // The condition: lines each ended by "\n", the first beginning with "WHERE"; empty
+    // when the list is not filtered.
+    QString wherePart() const { return m_where; }
+    QString orderPart() const { return m_order; }
+    // The program's own condition (a page's filter); it replaces a clerk's. Closes the
+    // query.
+    void setWhere(const QString &where);
+    // A condition a clerk typed, exactly as the program's check read it. The query then
+    // runs behind the engine's wall (ClerkReader) until another condition replaces it:
+    // every run of the list, its sorts and its refreshes, and the statements built over
+    // its condition (conditionRow). Closes the query.
+    void setClerkWhere(const QString &where);
+    bool hasClerkWhere() const { return m_clerkWhere; }
+    // The ORDER BY part (the title sorts); closes the query.
+    void setOrderPart(const QString &order);
+
+    // The first row of `selectPart` followed by the list's condition (its count, its
+    // sum), run as the list is: behind the wall when the condition is a clerk's. Empty
+    // when the statement gives no row.
+    QVariantList conditionRow(const QString &selectPart);
+
+    // Opens the query on a clerk's condition. When the wall stops or refuses it, the
+    // query is opened without any condition and the reason is thrown (EDatabaseError,
+    // EClerkStopped).
+    void openClerkWhere(const QString &where);
+
+    // What the desk does when a later run of a clerk's condition (a sort, a refresh, a
+    // count) is stopped or refused: the list has gone back to every row, and `why` says
+    // what happened. The main window shows the filter's warning and writes the log line.
+    using ClerkWhereDropped = std::function<void(const QString &condition, const EDatabaseError &why)>;
+    static void setClerkWhereDropped(ClerkWhereDropped report);
 
     // The named markers of the text (":ZAKAZNIK") and their values; an unknown name
     // throws EDatabaseError.
@@ -48,10 +88,6 @@ public:
     QVariant parameter(const QString &name) const;
 
     void setFieldKind(const QString &name, FieldKind kind);
-
-    // Every run of the statement inside ReadOnlyStatements: a list whose WHERE part a
-    // person may have typed (the free filter), whichever re-run carries it again.
-    void setOnlyReads(bool on) { m_onlyReads = on; }
 
     void open();
     void close();
@@ -80,11 +116,33 @@ protected:
 
 private:
     struct Column;
+    // The values read by a statement, before the model shows them.
+    struct Rows {
+        std::vector<std::unique_ptr<Column>> columns;
+        int rows = 0;
+    };
+    // Runs the statement: behind the wall when its condition is a clerk's, and then, when
+    // the wall stops or refuses it, without the condition (dropClerkWhere).
     void run();
+    void runPlain();
+    void runClerk();
+    // The columns and values of an executed statement; touches nothing of the model, so
+    // that the clerk reader's thread can read them.
+    Rows readFrom(RowReader &source) const;
+    // The model shows the values read, standing on the first row.
+    void show(Rows &&read);
+    // Closes, sets the parts and recomputes the markers.
+    void setParts(const QString &select, const QString &where, const QString &order);
+    // A clerk's condition that its wall stopped or refused: the list opens with none, and
+    // the desk is told.
+    void dropClerkWhere(const EDatabaseError &why);
     void clearRows();
     void showRows(int count);
 
-    QStringList m_lines;
+    QString m_select;
+    QString m_where;
+    QString m_order;
+    bool m_clerkWhere = false;
     QStringList m_markers;
     QHash<QString, QVariant> m_params;
     QHash<QString, FieldKind> m_declared;
@@ -93,6 +151,5 @@ private:
     int m_shown = 0;
     int m_fetchBlock = 256;
     bool m_open = false;
-    bool m_onlyReads = false;
     quint32 m_generation = 1; // bookmarks die with the rows they name
 };

@@ -64,10 +64,7 @@ void SetQueryWhere(BrowseQuery &query, const QString &where)
 {
     HourGlass hourGlass;
     const QVariant key = query.isOpen() ? query.value(0) : QVariant();
-    query.close();
-    QString selectPart, wherePart, orderPart;
-    SplitSQL(query.sqlText(), selectPart, wherePart, orderPart);
-    query.setSqlText(selectPart + where + orderPart);
+    query.setWhere(where);
     query.open();
     if (key.isValid() && !key.isNull())
         query.locate(query.fieldName(0), key);

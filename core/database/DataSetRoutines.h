@@ -38,13 +38,15 @@ private:
 
 // Cuts a statement into its select part (up to the first "WHERE"), its WHERE part
 // (up to the first "ORDER BY") and its ORDER BY part; the keywords are found
-// case-sensitively and nothing is trimmed.
+// case-sensitively and nothing is trimmed. Only for the program's own texts: a browse
+// query cuts its text once and keeps the parts (a clerk's condition may hold the words).
 void SplitSQL(const QString &text, QString &selectPart, QString &wherePart, QString &orderPart);
 // "WHERE " when nothing has been collected yet, "AND " otherwise.
 QString WhereOrAnd(const QString &whereSoFar);
 // Puts `where` (lines of its own, each ended by "\n"; empty for no filter) between
-// the query's select and ORDER BY parts, reopens it and returns to the row it stood
-// on (its first field's value), else stays on the first row.
+// the query's select and ORDER BY parts as the query keeps them (it replaces a clerk's
+// condition too), reopens it and returns to the row it stood on (its first field's
+// value), else stays on the first row.
 void SetQueryWhere(BrowseQuery &query, const QString &where);
 // Runs the query again and moves to the row whose first field is `key`; a null key
 // means the row current before. A key no row has leaves the first row current.

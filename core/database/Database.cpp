@@ -85,6 +85,18 @@ void SetWaitWindow(WaitWindow window)
     waitWindow() = std::move(window);
 }
 
+void ShowWaitWindow(const QString &detail)
+{
+    if (waitWindow().show)
+        waitWindow().show(detail);
+}
+
+void HideWaitWindow()
+{
+    if (waitWindow().hide)
+        waitWindow().hide();
+}
+
 bool ConnectDatabase(const QString &Server, const QString &Database, const QString &User,
                      const QString &Password)
 {

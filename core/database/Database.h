@@ -23,6 +23,10 @@ struct WaitWindow {
     std::function<void()> hide;
 };
 void SetWaitWindow(WaitWindow window);
+// The wait window with `detail` shown and hidden again by the database layer's own work
+// (the clerk's conditions); nothing without a window.
+void ShowWaitWindow(const QString &detail);
+void HideWaitWindow();
 
 // One step of OpenDatabase: opens a page's queries and baskets; false or an
 // EDatabaseError stops the opening. Steps run in ascending `order` (the pages use

@@ -1,6 +1,9 @@
 #include "core/database/EmbeddedServer.h"
 
+#include "core/database/ClerkColumns.h"
+#include "core/database/ClerkReader.h"
 #include "core/database/Errors.h"
+#include "core/database/RowReader.h"
 
 #include <QCollator>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -146,6 +150,120 @@ int czechCompare(void *, int n1, const void *s1, int n2, const void *s2)
         return c;
     return a < b ? -1 : (b < a ? 1 : 0); // a total order for equal-ranking texts
 }
+
+// --- the connection of the clerk's conditions ---------------------------------------
+
+// What a clerk's condition may make the engine do: read the columns a clerk may read
+// (a read with no column, as count(*) and EXISTS (SELECT 1 ...) make, of a table he may
+// read) and call the listed functions. Everything else is refused outright, never read
+// as null.
+int authorizeClerk(void *, int action, const char *first, const char *second, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+        return SQLITE_OK;
+    case SQLITE_READ: {
+        const auto table = ClerkReadableColumns().constFind(QString::fromUtf8(first).toUpper());
+        if (table == ClerkReadableColumns().constEnd())
+            return SQLITE_DENY;
+        const QString column = QString::fromUtf8(second).toUpper();
+        return column.isEmpty() || table->contains(column) ? SQLITE_OK : SQLITE_DENY;
+    }
+    case SQLITE_FUNCTION: {
+        const QString name = QString::fromUtf8(second);
+        return ClerkFunctions().contains(name.toUpper()) || ListFunctions().contains(name.toLower()) ? SQLITE_OK
+                                                                                                      : SQLITE_DENY;
+    }
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+// A read-only connection of its own on the database file, which only reads (query_only)
+// what the authorizer lets through.
+class EmbeddedClerk : public ClerkConnection {
+public:
+    EmbeddedClerk(const QString &path, const SqlDialect &dialect)
+        : m_path(path), m_name(QStringLiteral("%1.clerk").arg(QLatin1String(SqlServer::ConnectionName))),
+          m_dialect(dialect)
+    {
+    }
+    ~EmbeddedClerk() override
+    {
+        if (m_handle)
+            QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    bool isOpen() const override { return m_handle != nullptr; }
+
+    void open() override
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(SqlServer::LockWaitMs));
+        if (!db.open())
+            throw EDatabaseError(db.lastError().text());
+        EmbeddedServer::prepareConnection(db);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA query_only=ON")))
+            throw EDatabaseError(q.lastError().text());
+        q.finish();
+        auto *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
+        sqlite3_set_authorizer(handle, authorizeClerk, nullptr);
+        m_handle = handle;
+    }
+
+    void run(const QString &text, int timeLimitMs, const std::atomic<bool> &stop,
+             const std::function<void(RowReader &)> &read) override
+    {
+        Progress progress{stop, std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs)};
+        sqlite3_progress_handler(m_handle, 1000, &Progress::check, &progress);
+        struct Off {
+            sqlite3 *handle;
+            ~Off() { sqlite3_progress_handler(handle, 0, nullptr, nullptr); }
+        } off{m_handle};
+        try {
+            QSqlQuery q(QSqlDatabase::database(m_name, false));
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(m_dialect.readPrecision());
+            // The driver prepares one statement and refuses a text that holds another.
+            if (!q.prepare(text) || !q.exec())
+                throw EDatabaseError(q.lastError().text());
+            QueryRows rows(q, m_dialect);
+            read(rows);
+        } catch (const EDatabaseError &) {
+            if (progress.stopped)
+                throw EClerkStopped(ClerkStoppedText(progress.byClerk));
+            throw;
+        }
+    }
+
+private:
+    // The progress handler: the statement ends when the clerk stops it or its time is up.
+    struct Progress {
+        const std::atomic<bool> &stop;
+        std::chrono::steady_clock::time_point deadline;
+        bool stopped = false;
+        bool byClerk = false;
+
+        static int check(void *context)
+        {
+            auto *p = static_cast<Progress *>(context);
+            if (p->stop)
+                p->byClerk = true;
+            else if (std::chrono::steady_clock::now() < p->deadline)
+                return 0;
+            p->stopped = true;
+            return 1;
+        }
+    };
+
+    QString m_path;
+    QString m_name;
+    const SqlDialect &m_dialect;
+    sqlite3 *m_handle = nullptr;
+};
 
 } // namespace
 
@@ -300,6 +418,12 @@ bool EmbeddedServer::open(const QString &database, const QString &user, const QS
         m_errorText = e.message();
         return false;
     }
+}
+
+std::unique_ptr<ClerkConnection> EmbeddedServer::clerkConnection() const
+{
+    programConnection(); // on the program's database, or EDatabaseError
+    return std::make_unique<EmbeddedClerk>(databaseFile(), m_dialect);
 }
 
 void EmbeddedServer::close()

@@ -37,6 +37,7 @@ public:
     void restore(const QString &path) override;
 
     const SqlDialect &dialect() const override { return m_dialect; }
+    std::unique_ptr<ClerkConnection> clerkConnection() const override;
 
     // Registers the case-folding like() and fold() and the CZECH collation on an
     // open SQLite connection, and switches its foreign keys on.

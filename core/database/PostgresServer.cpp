@@ -1,6 +1,10 @@
 #include "core/database/PostgresServer.h"
 
+#include "core/database/ClerkColumns.h"
+#include "core/database/ClerkReader.h"
 #include "core/database/Errors.h"
+#include "core/database/PostgresClerk.h"
+#include "core/database/PostgresSession.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -20,6 +24,8 @@
 namespace {
 
 const QString SchemaScript = QStringLiteral(":/schema/schema-postgres.sql");
+constexpr const char *DefaultReaderRole = "valmedo_reader";
+QString g_readerRole = QString::fromLatin1(DefaultReaderRole);
 constexpr int ToolTimeoutMs = 10 * 60 * 1000;
 constexpr int ClosingGraceMs = 1000;
 // A killed desk's server process keeps its restore's lock until the statement it runs
@@ -72,33 +78,6 @@ QString checkedName(const QString &name)
     return name;
 }
 
-// SET TIME ZONE to the desk's zone, so LOCALTIMESTAMP and the defaults are desk time.
-void setDeskTimeZone(const QSqlDatabase &db)
-{
-    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SET client_min_messages TO warning")); // no notices on stderr
-    if (!zone.isEmpty() && q.exec(QStringLiteral("SET TIME ZONE '%1'").arg(QString(zone).replace(u'\'', u' '))))
-        return;
-    // An unknown zone name: the present offset from UTC as an interval.
-    const int offset = QDateTime::currentDateTime().offsetFromUtc();
-    const QString interval = QStringLiteral("%1%2:%3")
-                                 .arg(offset < 0 ? u'-' : u'+')
-                                 .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
-                                 .arg(qAbs(offset) % 3600 / 60, 2, 10, QLatin1Char('0'));
-    if (!q.exec(QStringLiteral("SET TIME ZONE INTERVAL '%1' HOUR TO MINUTE").arg(interval)))
-        throw EDatabaseError(q.lastError().text());
-}
-
-// A backslash is an ordinary letter in a quoted text, as on the embedded engine, whatever
-// the server's own setting: the free filter's check reads texts so.
-void setPlainBackslashes(const QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET standard_conforming_strings = on")))
-        throw EDatabaseError(q.lastError().text());
-}
-
 // A row or table lock held by another desk is waited for no longer than the embedded
 // engine waits: PostgreSQL would wait for ever, and the desk would hang until the
 // other desk closed its window.
@@ -139,14 +118,15 @@ bool PostgresServer::openConnection(const QString &name, const QString &physical
     db.setDatabaseName(physical);
     db.setUserName(user);
     db.setPassword(password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    db.setConnectOptions(DeskConnectOptions().join(u';'));
     if (!db.open()) {
         *error = db.lastError().text();
         return false;
     }
     try {
-        setDeskTimeZone(db);
-        setPlainBackslashes(db);
+        QSqlQuery q(db);
+        SetDeskSession([&q](const QString &statement) { return q.exec(statement); },
+                       [&q] { return q.lastError().text(); });
     } catch (const EDatabaseError &e) {
         *error = e.message();
         db.close();
@@ -177,7 +157,7 @@ bool PostgresServer::open(const QString &database, const QString &user, const QS
     m_user = user;
     m_password = password;
     m_currentDatabase = master ? QString::fromLatin1(MasterDatabase) : QString::fromLatin1(ProgramDatabase);
-    if (!master)
+    if (!master) {
         updateIndexes(CurrentConnection(), SchemaScript,
                       {// The server names the table with its schema and the access method.
                        QStringLiteral("SELECT indexname, replace(replace(indexdef, ' ON ' || quote_ident(schemaname) "
@@ -185,7 +165,72 @@ bool PostgresServer::open(const QString &database, const QString &user, const QS
                                       "WHERE schemaname=current_schema()"),
                        QStringLiteral("SET lock_timeout = %1").arg(IndexLockWaitMs),
                        QStringLiteral("SET lock_timeout = %1").arg(LockWaitMs)});
+        grantReader(CurrentConnection());
+    }
     return true;
+}
+
+QString PostgresServer::readerRole()
+{
+    return g_readerRole;
+}
+
+void PostgresServer::setReaderRole(const QString &role)
+{
+    g_readerRole = role.isEmpty() ? QString::fromLatin1(DefaultReaderRole) : role;
+}
+
+std::unique_ptr<ClerkConnection> PostgresServer::clerkConnection() const
+{
+    programConnection(); // on the program's database, or EDatabaseError
+    return MakePostgresClerk({m_host, m_port, m_databaseName, readerRole(), m_password});
+}
+
+void PostgresServer::grantReader(const QSqlDatabase &db) const
+{
+    const QString role = checkedName(readerRole());
+    const auto value = [&db](const QString &statement) {
+        QSqlQuery q(db);
+        if (!q.exec(statement) || !q.next())
+            throw EDatabaseError(q.lastError().text());
+        return q.value(0);
+    };
+    const auto run = [&db](const QString &statement) {
+        QSqlQuery q(db);
+        if (!q.exec(statement))
+            throw EDatabaseError(q.lastError().text());
+    };
+    try {
+        if (value(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname='%1'").arg(role)).toInt() == 0) {
+            writeLog(QStringLiteral("Role %1 pro filtry na serveru chybí").arg(role));
+            return;
+        }
+        const auto may = [&](const QString &table, const QString &column) {
+            return value(column.isEmpty()
+                             ? QStringLiteral("SELECT has_table_privilege('%1','%2','SELECT')").arg(role, table)
+                             : QStringLiteral("SELECT has_column_privilege('%1','%2','%3','SELECT')")
+                                   .arg(role, table, column))
+                .toBool();
+        };
+        for (auto it = ClerkReadableColumns().constBegin(); it != ClerkReadableColumns().constEnd(); ++it) {
+            const QString table = it.key().toLower();
+            if (it.key() != ClerkUsersTable) {
+                if (!may(table, QString()))
+                    run(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table, role));
+                continue;
+            }
+            if (may(table, QString()) || may(table, QStringLiteral("heslo")))
+                run(QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(table, role));
+            QStringList missing;
+            for (const QString &column : it.value())
+                if (!may(table, column.toLower()))
+                    missing << column;
+            if (!missing.isEmpty())
+                run(QStringLiteral("GRANT SELECT (%1) ON %2 TO %3").arg(missing.join(u','), table, role));
+        }
+    } catch (const EDatabaseError &e) {
+        writeLog(QStringLiteral("Práva role %1 pro filtry nelze nastavit: %2").arg(role, e.message()));
+    }
 }
 
 QSqlDatabase PostgresServer::programConnection() const
@@ -612,7 +657,8 @@ void PostgresServer::restore(const QString &path)
             throw EDatabaseError(why);
         QString output;
         const int rc = runTool(QStringLiteral("pg_restore"),
-                               {QStringLiteral("-w"), QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),
+                               {QStringLiteral("-w"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                                QStringLiteral("--exit-on-error"),
                                 QStringLiteral("--single-transaction"), QStringLiteral("-h"), m_host,
                                 QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-U"), m_user,
                                 QStringLiteral("-d"), staging, path},

@@ -34,6 +34,13 @@ public:
     void restore(const QString &path) override;
 
     const SqlDialect &dialect() const override { return m_dialect; }
+    std::unique_ptr<ClerkConnection> clerkConnection() const override;
+
+    // The login role of the clerk reader of every desk ("valmedo_reader": made by
+    // scripts/shop-server.sh with the password of "sa", member of nothing); the program
+    // grants it what a clerk's condition may read. Tests name another.
+    static QString readerRole();
+    static void setReaderRole(const QString &role);
 
 protected:
     // Opens a connection `name` on the physical database `physical`; false with the
@@ -45,6 +52,12 @@ protected:
     virtual void renameDatabase(const QSqlDatabase &db, const QString &from, const QString &to) const;
 
 private:
+    // Grants the reader role SELECT on the shop's tables, and of the users' table only on
+    // the columns a clerk may read, as the tables' owner: only what it lacks (checked
+    // first, as several desks may open at once), and a whole users' table it could read
+    // is taken back first. A server without the role, or a refusal, is written to the
+    // log; the free filter then says what to do.
+    void grantReader(const QSqlDatabase &db) const;
     // Opens m on the maintenance database "postgres" with this desk's login.
     void openMaintenance(const ScopedConnection &m) const;
     void createPhysical(const QSqlDatabase &db, const QString &name) const;

@@ -56,11 +56,6 @@ public:
     // through throws EDatabaseError.
     using ValueSink = std::function<void(int column, QVariant &&value)>;
     virtual int readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const;
-    // The statements around a statement a person typed (the free filter): between
-    // them the connection only reads. PostgreSQL runs each statement as a read-only
-    // transaction, SQLite switches the connection to query_only for the while.
-    virtual QStringList readOnlyBegin() const = 0;
-    virtual QStringList readOnlyEnd() const = 0;
 
 protected:
     virtual QVariant moneyValue(const Money &money) const = 0;
@@ -76,8 +71,6 @@ public:
     QSql::NumericalPrecisionPolicy readPrecision() const override;
     QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const override;
     int readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const override;
-    QStringList readOnlyBegin() const override;
-    QStringList readOnlyEnd() const override;
 
 protected:
     QVariant moneyValue(const Money &money) const override;
@@ -93,8 +86,6 @@ public:
     QSql::NumericalPrecisionPolicy readPrecision() const override;
     QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const override;
     int readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const override;
-    QStringList readOnlyBegin() const override;
-    QStringList readOnlyEnd() const override;
 
 protected:
     QVariant moneyValue(const Money &money) const override;

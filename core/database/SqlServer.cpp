@@ -1,5 +1,6 @@
 #include "core/database/SqlServer.h"
 
+#include "core/database/ClerkReader.h"
 #include "core/database/EmbeddedServer.h"
 #include "core/database/Errors.h"
 #include "core/database/PostgresServer.h"
@@ -352,8 +353,16 @@ bool SqlServer::checkBackupFile(const QString &path, QString *why)
     return true;
 }
 
+ClerkReader &SqlServer::clerkReader()
+{
+    if (!m_clerkReader)
+        m_clerkReader = std::make_unique<ClerkReader>(clerkConnection());
+    return *m_clerkReader;
+}
+
 void SqlServer::close()
 {
+    m_clerkReader.reset(); // its connection first: nothing of this desk stays on the database
     dropConnection(QString::fromLatin1(ConnectionName));
     m_currentDatabase.clear();
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class ClerkConnection;
+class ClerkReader;
 class SqlDialect;
 
 // Allocated and used size of the program's database, in bytes.
@@ -95,6 +97,14 @@ public:
     virtual void restore(const QString &path) = 0;
 
     virtual const SqlDialect &dialect() const = 0;
+
+    // The reader of the statements that carry a clerk's condition (ClerkReader.h), on a
+    // connection of its own to the program's database; made at its first use, closed with
+    // the program's connection. Throws EDatabaseError when the connection is not open on
+    // the program's database.
+    ClerkReader &clerkReader();
+    // The engine's connection for that reader, opened in the reader's thread.
+    virtual std::unique_ptr<ClerkConnection> clerkConnection() const = 0;
 
     // The physical name behind ProgramDatabase ("valmedo4"); tests give each test
     // program its own so that they can share one PostgreSQL server.
@@ -204,6 +214,7 @@ protected:
     QString m_databaseName;
     QString m_user;
     QString m_password;
+    std::unique_ptr<ClerkReader> m_clerkReader;
 };
 
 // The server of this run, set by ConnectDatabase; null before the first login attempt.

@@ -1,0 +1,260 @@
+#include "core/database/PostgresClerk.h"
+
+#include "core/database/ClerkReader.h"
+#include "core/database/DataSet.h"
+#include "core/database/PostgresSession.h"
+#include "core/database/RowReader.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <memory>
+
+namespace {
+
+// The type numbers of the server's catalogue that the lists read.
+enum PgType : Oid {
+    Bool = 16,
+    Int8 = 20,
+    Int2 = 21,
+    Int4 = 23,
+    Float4 = 700,
+    Float8 = 701,
+    Date = 1082,
+    Timestamp = 1114,
+    TimestampTz = 1184,
+    Numeric = 1700,
+};
+
+constexpr const char *QueryCanceled = "57014";
+// The desk stops a statement itself a moment after the server's own limit should have.
+constexpr int OwnLimitSlackMs = 2000;
+
+FieldKind kindOf(Oid type)
+{
+    switch (type) {
+    case Bool: return FieldKind::Boolean;
+    case Int2:
+    case Int4: return FieldKind::Integer;
+    case Int8: return FieldKind::Int64;
+    case Float4:
+    case Float8: return FieldKind::Float;
+    case Numeric: return FieldKind::Money;
+    case Date:
+    case Timestamp:
+    case TimestampTz: return FieldKind::DateTime;
+    default: return FieldKind::Text;
+    }
+}
+
+// A result's rows as the driver would give them: numbers as numbers, NUMERIC as its
+// decimal text (money read exactly), timestamps as their text (made dates and times when
+// their cells are read), everything else as text.
+class ResultRows : public RowReader {
+public:
+    explicit ResultRows(const PGresult *result) : m_result(result) {}
+
+    QStringList names() const override
+    {
+        QStringList names;
+        for (int i = 0; i < PQnfields(m_result); ++i)
+            names << QString::fromUtf8(PQfname(m_result, i));
+        return names;
+    }
+
+    QList<std::optional<FieldKind>> kinds() const override
+    {
+        QList<std::optional<FieldKind>> kinds;
+        for (int i = 0; i < PQnfields(m_result); ++i)
+            kinds << kindOf(PQftype(m_result, i));
+        return kinds;
+    }
+
+    int readRows(const std::vector<bool> &, const SqlDialect::ValueSink &store) override
+    {
+        const int rows = PQntuples(m_result);
+        const int columns = PQnfields(m_result);
+        for (int row = 0; row < rows; ++row)
+            for (int i = 0; i < columns; ++i)
+                store(i, value(row, i));
+        return rows;
+    }
+
+private:
+    QVariant value(int row, int column) const
+    {
+        if (PQgetisnull(m_result, row, column))
+            return QVariant(QMetaType::fromType<QString>());
+        const char *text = PQgetvalue(m_result, row, column);
+        const int length = PQgetlength(m_result, row, column);
+        switch (PQftype(m_result, column)) {
+        case Bool: return QVariant(text[0] == 't');
+        case Int2:
+        case Int4: return QVariant(QByteArray::fromRawData(text, length).toInt());
+        case Int8: return QVariant(QByteArray::fromRawData(text, length).toLongLong());
+        case Float4:
+        case Float8: return QVariant(QByteArray::fromRawData(text, length).toDouble());
+        case Date: return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+        default: return QVariant(QString::fromUtf8(text, length));
+        }
+    }
+
+    const PGresult *m_result;
+};
+
+// A result, freed when it goes.
+struct FreeResult {
+    void operator()(PGresult *result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, FreeResult>;
+
+QString connectionText(const PGconn *conn)
+{
+    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+}
+
+class PostgresClerk : public ClerkConnection {
+public:
+    explicit PostgresClerk(const PostgresClerkLogin &login) : m_login(login) {}
+    ~PostgresClerk() override { close(); }
+
+    bool isOpen() const override { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+
+    void open() override
+    {
+        close();
+        QList<QByteArray> keys{"host", "port", "dbname", "user", "password", "application_name"};
+        QList<QByteArray> values{m_login.host.toUtf8(), QByteArray::number(m_login.port), m_login.database.toUtf8(),
+                                 m_login.role.toUtf8(), m_login.password.toUtf8(), "valmedo4 filtr"};
+        for (const QString &option : DeskConnectOptions()) {
+            keys << option.section(u'=', 0, 0).toLatin1();
+            values << option.section(u'=', 1).toLatin1();
+        }
+        std::vector<const char *> k, v;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            k.push_back(keys.at(i).constData());
+            v.push_back(values.at(i).constData());
+        }
+        k.push_back(nullptr);
+        v.push_back(nullptr);
+        m_conn = PQconnectdbParams(k.data(), v.data(), 0);
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            const QString why = connectionText(m_conn);
+            close();
+            throw EDatabaseError(QStringLiteral("Filtr se nemůže přihlásit k serveru jako %1: spusťte na serveru "
+                                                "znovu scripts/shop-server.sh, který tuto roli pro čtení filtrů "
+                                                "vytvoří (%2)")
+                                     .arg(m_login.role, why));
+        }
+        try {
+            SetDeskSession([this](const QString &statement) { return exec(statement); },
+                           [this] { return connectionText(m_conn); });
+        } catch (const EDatabaseError &) {
+            close();
+            throw;
+        }
+    }
+
+    void run(const QString &text, int timeLimitMs, const std::atomic<bool> &stop,
+             const std::function<void(RowReader &)> &read) override
+    {
+        // A connection the server dropped meanwhile (a restart) is opened again once,
+        // before anything ran.
+        if (!exec(QStringLiteral("BEGIN READ ONLY"))) {
+            open();
+            if (!exec(QStringLiteral("BEGIN READ ONLY")))
+                throw lost();
+        }
+        if (!exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeLimitMs)))
+            throw lost();
+        Result result;
+        bool cancelled = false;
+        const bool sent = PQsendQueryParams(m_conn, text.toUtf8().constData(), 0, nullptr, nullptr, nullptr,
+                                            nullptr, 0)
+            == 1;
+        if (sent)
+            result = awaitResult(timeLimitMs + OwnLimitSlackMs, stop, &cancelled);
+        const QString error = sent ? QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed()
+                                   : connectionText(m_conn);
+        const bool good = sent && PQresultStatus(result.get()) == PGRES_TUPLES_OK;
+        const bool canceled = result.get() && qstrcmp(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE), QueryCanceled) == 0;
+        // Whatever the statement set, took or made goes with its transaction; the locks a
+        // session keeps past it are let go.
+        const bool ended = exec(QStringLiteral("ROLLBACK")) && exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+        if (!good) {
+            if (canceled || cancelled)
+                throw EClerkStopped(ClerkStoppedText(stop));
+            if (!isOpen())
+                throw lost();
+            throw EDatabaseError(error.isEmpty() ? text : error);
+        }
+        ResultRows rows(result.get());
+        read(rows);
+        if (!ended)
+            close(); // a lock it might keep goes with the session; opened again next time
+    }
+
+private:
+    bool exec(const QString &statement)
+    {
+        Result r(PQexec(m_conn, statement.toUtf8().constData()));
+        const ExecStatusType status = PQresultStatus(r.get());
+        return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    }
+
+    EDatabaseError lost()
+    {
+        const QString why = connectionText(m_conn);
+        close(); // opened again for the next statement
+        return EDatabaseError(why.isEmpty() ? QStringLiteral("Spojení filtru se serverem bylo přerušeno") : why);
+    }
+
+    // The statement's result, looking every moment whether the clerk stopped it or its
+    // time is up: then the server is asked to cancel it, and the cancelled result follows.
+    Result awaitResult(int limitMs, const std::atomic<bool> &stop, bool *cancelled)
+    {
+        QElapsedTimer running;
+        running.start();
+        Result last;
+        for (;;) {
+            while (PQisBusy(m_conn)) {
+                if (!*cancelled && (stop || running.elapsed() > limitMs)) {
+                    if (PGcancel *cancel = PQgetCancel(m_conn)) {
+                        char buffer[256];
+                        PQcancel(cancel, buffer, sizeof buffer);
+                        PQfreeCancel(cancel);
+                    }
+                    *cancelled = true;
+                }
+                pollfd fd{PQsocket(m_conn), POLLIN, 0};
+                poll(&fd, 1, 50);
+                if (!PQconsumeInput(m_conn))
+                    return last;
+            }
+            PGresult *next = PQgetResult(m_conn);
+            if (!next)
+                return last;
+            last.reset(next);
+        }
+    }
+
+    void close()
+    {
+        if (m_conn)
+            PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+
+    PostgresClerkLogin m_login;
+    PGconn *m_conn = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<ClerkConnection> MakePostgresClerk(const PostgresClerkLogin &login)
+{
+    return std::make_unique<PostgresClerk>(login);
+}
