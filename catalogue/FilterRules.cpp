@@ -4,6 +4,7 @@
 #include "core/database/ClerkColumns.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -326,4 +327,21 @@ QString FilterWherePart(const QString &memoText)
     for (const QString &line : MemoLines(memoText))
         where += line + QLatin1Char('\n');
     return where;
+}
+
+bool IsProgramFileName(const QString &fileName)
+{
+    static const QSet<QString> names = {"valmedo4.pwd", "valmedo4.ini", "valmedo4.log", "master.db"};
+    static const QRegularExpression companions(QStringLiteral("\\.(db|bak)([.-]|$)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return names.contains(fileName.toLower()) || companions.match(fileName).hasMatch();
+}
+
+QString FilterBytesRefusal(const QByteArray &bytes)
+{
+    if (bytes.size() > FilterFileLimit)
+        return QStringLiteral("je větší než %1 KB").arg(FilterFileLimit / 1024);
+    if (!IsPlainText(bytes))
+        return QStringLiteral("není textový soubor");
+    return {};
 }

@@ -27,3 +27,14 @@ QString FilterFileText(const QByteArray &bytes);
 // break, so that a list's ORDER BY part, joined after it, stands on a line of its own even
 // when the clerk's last line has no break.
 QString FilterWherePart(const QString &memoText);
+
+// The largest filter file the memo reads: a condition, not a document.
+inline constexpr qint64 FilterFileLimit = 64 * 1024;
+// Whether a file of this name is one of the program's own, which no filter dialog reads
+// or writes: the password file, the form-state file, the log, the databases and their
+// companion and lock files, the server's logins, backups, and the work files made beside
+// them.
+bool IsProgramFileName(const QString &fileName);
+// Why `bytes` (read up to one byte past FilterFileLimit) are no filter file: too large,
+// or not a text; empty when they are one.
+QString FilterBytesRefusal(const QByteArray &bytes);

@@ -7,6 +7,10 @@
 #include "core/database/BrowseQuery.h"
 #include "core/database/ClerkReader.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 namespace {
 
 const QString FilterWarning = QStringLiteral("Chyba při filtrování databáze...");
@@ -44,7 +48,60 @@ QString warningDetail(const EDatabaseError &why)
     return NoSpecification;
 }
 
+// Why the file at `path` is one of the program's own, by its name or the name of the file
+// a link leads to; empty when it is not.
+QString programFileRefusal(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString target = file.exists() ? QFileInfo(file.canonicalFilePath()).fileName() : QString();
+    if (IsProgramFileName(file.fileName()) || (!target.isEmpty() && IsProgramFileName(target)))
+        return QStringLiteral("%1 je soubor programu Valmedo, ne filtr").arg(file.fileName());
+    return {};
+}
+
+// The file's first bytes, up to one past the largest filter; why they cannot be read.
+QByteArray filterBytes(const QString &path, QString *refusal)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        *refusal = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+                                                file.errorString().isEmpty() ? QStringLiteral("není soubor")
+                                                                             : file.errorString());
+        return {};
+    }
+    const QByteArray bytes = file.read(FilterFileLimit + 1);
+    const QString why = FilterBytesRefusal(bytes);
+    if (!why.isEmpty())
+        *refusal = QStringLiteral("%1 %2").arg(QFileInfo(path).fileName(), why);
+    return bytes;
+}
+
 } // namespace
+
+FilterFileRead ReadFilterFile(const QString &path)
+{
+    FilterFileRead read;
+    read.refusal = programFileRefusal(path);
+    if (!read.refusal.isEmpty())
+        return read;
+    const QByteArray bytes = filterBytes(path, &read.refusal);
+    if (read.refusal.isEmpty())
+        read.text = FilterFileText(bytes);
+    return read;
+}
+
+QString WriteFilterFile(const QString &path, const QString &memoText)
+{
+    QString refusal = programFileRefusal(path);
+    if (refusal.isEmpty() && QFileInfo::exists(path))
+        filterBytes(path, &refusal); // an existing file is written over only when it is a filter's text
+    if (!refusal.isEmpty())
+        return refusal;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(FilterFileBytes(memoText)) < 0 || !file.commit())
+        return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString());
+    return {};
+}
 
 FreeFilterOutcome ApplyFreeFilter(BrowseQuery &query, const QString &where)
 {

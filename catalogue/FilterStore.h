@@ -21,6 +21,20 @@ struct FreeFilterOutcome {
 // unfiltered opening is thrown (EDatabaseError).
 FreeFilterOutcome ApplyFreeFilter(BrowseQuery &query, const QString &where);
 
+// A filter file read into the memo's text. Only a text file of a filter's size is read,
+// never one of the program's own files (also behind a link); otherwise `refusal` says
+// why, as the warning's second line, and `text` is empty.
+struct FilterFileRead {
+    QString text;
+    QString refusal;
+};
+FilterFileRead ReadFilterFile(const QString &path);
+// Writes the memo's lines into the file at `path` (UTF-8, CR LF), replacing it whole once
+// the new one is written. Never one of the program's own files, nor an existing file that
+// is not a filter's text: then, or when it cannot be written, the reason (the warning's
+// second line) is returned and nothing is changed; empty when it was written.
+QString WriteFilterFile(const QString &path, const QString &memoText);
+
 // From now on, a free filter that a later run of its list (a sort, a refresh, a count)
 // finds stopped or refused is reported as the apply reports it: the filter's warning and
 // the log line. The desk calls it once as it builds its main window.

@@ -10,14 +10,13 @@
 #include "core/database/BrowseQuery.h"
 #include "core/database/DataSetRoutines.h"
 
-#include <QFile>
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 namespace {
 
@@ -47,6 +46,11 @@ QFileDialog *filterFileDialog(QWidget *parent, const QString &name, const QStrin
 QString chooseFile(QFileDialog *dialog)
 {
     dialog->setDirectory(ProgramDir());
+    // No file stays chosen in the dialog's lists from its last use: the dialog would take
+    // that one rather than the name the clerk types now.
+    for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
+        if (view->selectionModel())
+            view->selectionModel()->clear();
     if (dialog->acceptMode() == QFileDialog::AcceptSave)
         dialog->selectFile(QStringLiteral("*.txt"));
     if (ExecModal(dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -149,11 +153,12 @@ void TFormFilter::ButtonOpenClick()
     const QString path = chooseFile(OpenDialog);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Soubor %1 nelze otevřít: %2")
-                                     .arg(path, file.errorString()).toStdString());
-    SQLMemo->setPlainText(FilterFileText(file.readAll()));
+    const FilterFileRead read = ReadFilterFile(path);
+    if (!read.refusal.isEmpty()) {
+        ShowWarning(false, QStringLiteral("Soubor filtru nelze otevřít..."), read.refusal);
+        return;
+    }
+    SQLMemo->setPlainText(read.text);
 }
 
 void TFormFilter::ButtonSaveClick()
@@ -161,9 +166,7 @@ void TFormFilter::ButtonSaveClick()
     const QString path = chooseFile(SaveDialog);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(FilterFileBytes(SQLMemo->toPlainText())) < 0 || !file.flush())
-        throw std::runtime_error(QStringLiteral("Soubor %1 nelze uložit: %2")
-                                     .arg(path, file.errorString()).toStdString());
+    const QString refusal = WriteFilterFile(path, SQLMemo->toPlainText());
+    if (!refusal.isEmpty())
+        ShowWarning(false, QStringLiteral("Soubor filtru nelze uložit..."), refusal);
 }

@@ -77,6 +77,16 @@ QString DecodeText(const QByteArray &bytes)
     return DecodeWindows1250(bytes);
 }
 
+bool IsPlainText(const QByteArray &bytes)
+{
+    for (const QChar c : DecodeText(bytes)) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || (u >= 0x7F && u <= 0x9F))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QByteArray> EncodeWindows1250(const QString &text)
 {
     QStringEncoder encoder("windows-1250", QStringConverter::Flag::Stateless);

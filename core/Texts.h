@@ -23,6 +23,9 @@ QDate DateFromShortText(const QString &text);
 // Text files the program reads: UTF-8, or Windows-1250 (the files of the Windows desks) when the
 // bytes are not valid UTF-8. A UTF-8 byte order mark is dropped.
 QString DecodeText(const QByteArray &bytes);
+// Whether the bytes are a text file as DecodeText reads one: no control character but the
+// tab and the line ends (no NUL, nothing a binary file is made of).
+bool IsPlainText(const QByteArray &bytes);
 // Windows-1250 bytes to text. The five bytes the code page leaves unassigned (0x81, 0x83,
 // 0x88, 0x90, 0x98) read as the C1 controls of the same number, so every byte round-trips.
 QString DecodeWindows1250(const QByteArray &bytes);

@@ -15,7 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +31,12 @@ bool connectMaster(const TestDatabase &db)
 bool connectProgram(const TestDatabase &db)
 {
     return ConnectDatabase(db.serverName(), SqlServer::ProgramDatabase, TestDatabase::user(), db.password());
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 } // namespace
@@ -137,6 +147,44 @@ private Q_SLOTS:
         QVERIFY(master.open(QIODevice::ReadOnly));
         QVERIFY(!master.readAll().contains("tajne"));
         SetCurrentServer(nullptr);
+    }
+
+    // The desk's own server folder is its account's alone, an existing one tightened as it
+    // is opened: its databases hold the users' passwords. A folder named as the server, which
+    // other accounts' desks may share, stays as its owner set it.
+    void deskFolderPrivate()
+    {
+        QTemporaryDir home;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        const auto back = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+        const QString own = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/server";
+        QTemporaryDir shared;
+        const QString named = shared.path() + "/server";
+        const auto modes = [](const QString &folder) {
+            QStringList out{QString::number(modeOf(folder), 8)};
+            for (const QString &file : QDir(folder).entryList(QDir::Files, QDir::Name))
+                out << file + ' ' + QString::number(modeOf(folder + '/' + file), 8);
+            return out;
+        };
+        const auto loosen = [](const QString &folder) {
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            for (const QString &file : QDir(folder).entryList(QDir::Files))
+                QVERIFY(::chmod(QFile::encodeName(folder + '/' + file).constData(), 0644) == 0);
+        };
+        const QStringList privately{"700", "master.db 600", "valmedo4.db 600", "valmedo4.db.lock 600"};
+        for (int opening = 0; opening < 2; ++opening) {
+            QVERIFY(ConnectDatabase("(local)", SqlServer::ProgramDatabase, "sa", "tajne"));
+            SetCurrentServer(nullptr);
+            QCOMPARE(modes(own), privately);
+            loosen(own);
+        }
+        QVERIFY(ConnectDatabase(named, SqlServer::ProgramDatabase, "sa", "tajne"));
+        SetCurrentServer(nullptr);
+        loosen(named);
+        QVERIFY(ConnectDatabase(named, SqlServer::ProgramDatabase, "sa", "tajne"));
+        SetCurrentServer(nullptr);
+        QCOMPARE(modes(named), (QStringList{"755", "master.db 644", "valmedo4.db 644", "valmedo4.db.lock 644"}));
     }
 
     void postgresOtherLogin()

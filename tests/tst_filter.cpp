@@ -18,6 +18,10 @@
 #include "core/Texts.h"
 #include "core/database/BrowseQuery.h"
 #include "core/database/Commands.h"
+#include "core/controls/RxDBGridEx.h"
+#include "support/OtherDesk.h"
+#include "core/database/PostgresServer.h"
+#include "core/database/ClerkReader.h"
 #include "core/database/DataSetRoutines.h"
 #include "core/database/SqlDialect.h"
 #include "core/database/SqlServer.h"
@@ -37,7 +41,11 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -54,16 +62,6 @@ void addCustomers()
     addCustomer(1, QStringLiteral("Novák"));
     addCustomer(2, QStringLiteral("Dvořák"));
     addCustomer(3, QStringLiteral("Nováková"));
-}
-
-QStringList customerNames()
-{
-    SetCommand(QStringLiteral("SELECT JMENO FROM tab_zakaznik ORDER BY ZAKAZNIK"));
-    QSqlQuery q = ExecCommandRecordset();
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
 }
 
 QList<qint64> keys(const DataSet &list)
@@ -113,6 +111,30 @@ void addShop()
     AddLine(ShopLine(1, 10, 1, QDate(2026, 12, 1)));
 }
 
+// Customers enough for a condition that joins them with themselves three times to run
+// for minutes.
+constexpr qint64 ManyCustomers = 1500;
+const QString RunawayCondition = QStringLiteral(
+    "WHERE EXISTS (SELECT 1 FROM tab_zakaznik a, tab_zakaznik b, tab_zakaznik c\n"
+    "WHERE a.JMENO || b.JMENO || c.JMENO = 'x')\n");
+
+void addManyCustomers()
+{
+    Exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x<%1) "
+                        "INSERT INTO tab_zakaznik (ZAKAZNIK,JMENO) SELECT x, 'Z' || x FROM n")
+             .arg(ManyCustomers));
+}
+
+// The statements the filter reader of this test's database runs now on the server.
+int activeReaderStatements(const TestDatabase &database)
+{
+    return ValueAsPgAdmin(*PgTestServerFromEnv(),
+                          QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE usename='%1' AND datname='%2' "
+                                         "AND state='active'")
+                              .arg(PostgresServer::readerRole(), database.databaseName()))
+        .toInt();
+}
+
 // The list's text cut around its WHERE part, as the dialog cuts it.
 struct ListParts {
     QStringList sql;
@@ -143,12 +165,13 @@ class TestFilter : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The refused and accepted filters share one shop per engine (a refused one must leave it
+    // The refused and accepted filters and the walls share one shop per engine (a refused one must leave it
     // as it was, which each row checks); every other test opens a database of its own.
     void init()
     {
         const char *test = QTest::currentTestFunction();
-        if (qstrcmp(test, "applyRefused") != 0 && qstrcmp(test, "applyAccepted") != 0)
+        if (qstrcmp(test, "applyRefused") != 0 && qstrcmp(test, "applyAccepted") != 0
+            && qstrcmp(test, "engineWallsRefuse") != 0)
             m_shop.reset();
     }
     void cleanupTestCase() { m_shop.reset(); }
@@ -249,11 +272,22 @@ private Q_SLOTS:
     {
         OPEN_TEST_DATABASE(database);
         addCustomers();
+        TLog log;
+        log.LogSave = false;
+        SetMainLog(&log);
+        const auto noLog = qScopeGuard([] { SetMainLog(nullptr); });
+        SetUserName(QStringLiteral("pokladni"));
+        const auto noUser = qScopeGuard([] { SetUserName(QString()); });
         BrowseQuery list;
         list.setSql(CustomerListSql());
         list.open();
         list.last();
         QVERIFY(ApplyFreeFilter(list, QStringLiteral("WHERE JMENO LIKE 'Nov%'\nAND ZAKAZNIK>0\n")).applied);
+        // Who filtered what, on one line.
+        QVERIFY2(log.LogCount() == 1
+                     && log.Lines().constLast().endsWith(
+                         QStringLiteral("Filtr [pokladni] [WHERE JMENO LIKE 'Nov%' AND ZAKAZNIK>0] [Ok]")),
+                 qPrintable(log.Lines().join(u'\n')));
         QCOMPARE(list.sqlText(), CustomerSelect + "WHERE JMENO LIKE 'Nov%'\nAND ZAKAZNIK>0\n" + CustomerOrder);
         QCOMPARE(keys(list), (QList<qint64>{1, 3}));
         QCOMPARE(list.currentRow(), 0);
@@ -683,67 +717,342 @@ private Q_SLOTS:
                  qPrintable(log.Lines().join(u'\n')));
     }
 
-    // A filter saved from the customer list opens in the journal's dialog and is applied
-    // to the journal; both dialogs start in the program's folder; a cancelled dialog
-    // changes nothing; a file that cannot be read leaves the memo as it was.
+    // The file dialogs read and write only the texts of filters, whatever the clerk types in
+    // them: the database, the password file, a backup, a binary file and a link to the
+    // program's database are refused by "Otevřít..." and as targets of "Uložit...", each with
+    // a warning that leaves the memo and the file as they were; a Windows-1250 file and a
+    // UTF-8 file with a byte order mark read right. A filter saved from the customer list,
+    // and saved over again, opens in the journal's dialog and is applied to the journal;
+    // both dialogs start in the program's folder; a cancelled dialog changes nothing.
     void dialogFiles_data() { AddEngineRows(); }
     void dialogFiles()
     {
         OPEN_TEST_DATABASE(database);
-        SetProgramDir(database.scratchDir());
+        const QString dir = database.scratchDir();
+        SetProgramDir(dir);
+        const QByteArray binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        const QList<std::pair<QString, QByteArray>> own = {
+            {"valmedo4.db", QByteArray("SQLite format 3\0", 16) + "WHERE HESLO"},
+            {"Valmedo4.pwd", binary},
+            {"Pondeli.bak", QByteArray("PGDMP\x01\x0e", 7) + "WHERE 1=1\r\n"},
+            {"Obrazek.txt", binary},
+            {"Veliky.txt", QByteArray(FilterFileLimit + 1, 'a')},
+        };
+        for (const auto &[name, bytes] : own)
+            QVERIFY(WriteBytes(dir + u'/' + name, bytes));
+        const QString database4 = QFileInfo(QSqlDatabase::database(QLatin1String(SqlServer::ConnectionName)).databaseName()).absoluteFilePath();
+        if (engine == Engine::SQLite)
+            QVERIFY(QFile::link(database4, dir + "/Odkaz.txt"));
+        QVERIFY(WriteBytes(dir + "/Stary.txt", *EncodeWindows1250(QStringLiteral("WHERE JMENO LIKE 'Řehoř%'\r\nAND OP='ČŠ'"))));
+        QVERIFY(WriteBytes(dir + "/Bom.txt", "\xEF\xBB\xBFWHERE JMENO='Žluťoučký'\r\n"));
+
         BrowseQuery customers;
         customers.setSql(CustomerListSql());
         customers.open();
-        const QString file = database.scratchDir() + "/Doklady.txt";
+        TFormFilter filter(customers, {});
+        filter.show();
         const QString text = QStringLiteral("WHERE tab_pujcky.DOKLAD>=2\n");
-        {
-            TFormFilter filter(customers, {});
-            filter.show();
-            filter.SQLMemo->setPlainText(text);
-            FileDialogSeen seen;
-            ModalAnswers answers({ChooseFile(file, &seen)});
-            QTest::mouseClick(filter.ButtonSave, Qt::LeftButton);
-            QCOMPARE(seen.title, QStringLiteral("Uložit Filtr"));
-            QCOMPARE(seen.proposed, QStringLiteral("*.txt"));
-            QCOMPARE(filter.SaveDialog->directory().absolutePath(), database.scratchDir());
-            QCOMPARE(filter.SaveDialog->nameFilters(), QStringList{QStringLiteral("Filtr (*.txt)")});
-            QCOMPARE(ReadBytes(file), QByteArray("WHERE tab_pujcky.DOKLAD>=2\r\n"));
+        filter.SQLMemo->setPlainText(text);
+        QStringList refused;
+        for (const auto &[name, bytes] : own)
+            refused << name;
+        if (engine == Engine::SQLite)
+            refused << QStringLiteral("Odkaz.txt");
+        for (const QString &name : refused) {
+            const QByteArray before = ReadBytes(dir + u'/' + name);
+            {
+                ModalAnswers answers({TypeFileName(name), ClickButton(QStringLiteral("ButtonOk"))});
+                QTest::mouseClick(filter.ButtonOpen, Qt::LeftButton);
+                QCOMPARE(answers.shown().value(1).text, QStringLiteral("Soubor filtru nelze otevřít..."));
+                QVERIFY2(answers.shown().value(1).detail.startsWith(name), qPrintable(name + ": " + answers.shown().value(1).detail));
+            }
+            QCOMPARE(filter.SQLMemo->toPlainText(), text);
+            {
+                ModalAnswers answers({TypeFileName(name), ClickButton(QStringLiteral("ButtonOk"))});
+                QTest::mouseClick(filter.ButtonSave, Qt::LeftButton);
+                QCOMPARE(answers.shown().value(1).text, QStringLiteral("Soubor filtru nelze uložit..."));
+            }
+            QCOMPARE(ReadBytes(dir + u'/' + name), before);
+        }
+        const QList<std::pair<QString, QString>> read = {
+            {"Stary.txt", "WHERE JMENO LIKE 'Řehoř%'\nAND OP='ČŠ'\n"},
+            {"Bom.txt", "WHERE JMENO='Žluťoučký'\n"},
+        };
+        for (const auto &[name, memo] : read) {
+            ModalAnswers answers({TypeFileName(name)});
+            QTest::mouseClick(filter.ButtonOpen, Qt::LeftButton);
+            QCOMPARE(filter.SQLMemo->toPlainText(), memo);
         }
 
-        SetCommand(QStringLiteral("INSERT INTO tab_pujcky (DOKLAD,OPERACE,ZAKAZNIK,UZIVATEL) VALUES (1,1,1,1)"));
-        ExecCommand();
-        SetCommand(QStringLiteral("INSERT INTO tab_pujcky (DOKLAD,OPERACE,ZAKAZNIK,UZIVATEL) VALUES (2,1,1,1)"));
-        ExecCommand();
+        // Saved under a typed name without its extension, then saved over (the dialog asks).
+        filter.SQLMemo->setPlainText(QStringLiteral("WHERE tab_pujcky.DOKLAD>=1\n"));
+        {
+            FileDialogSeen seen;
+            ModalAnswers answers({Fill([&seen](QDialog *d) { seen.title = d->windowTitle(); }, TypeFileName("Doklady"))});
+            QTest::mouseClick(filter.ButtonSave, Qt::LeftButton);
+            QCOMPARE(seen.title, QStringLiteral("Uložit Filtr"));
+            QCOMPARE(filter.SaveDialog->directory().absolutePath(), dir);
+            QCOMPARE(filter.SaveDialog->nameFilters(), QStringList{QStringLiteral("Filtr (*.txt)")});
+        }
+        filter.SQLMemo->setPlainText(text);
+        {
+            ModalAnswers answers({TypeFileName("Doklady.txt")});
+            QTest::mouseClick(filter.ButtonSave, Qt::LeftButton);
+        }
+        QCOMPARE(ReadBytes(dir + "/Doklady.txt"), QByteArray("WHERE tab_pujcky.DOKLAD>=2\r\n"));
+
+        for (int document = 1; document <= 2; ++document)
+            Exec(QStringLiteral("INSERT INTO tab_pujcky (DOKLAD,OPERACE,ZAKAZNIK,UZIVATEL) VALUES (%1,1,1,1)").arg(document));
         BrowseQuery lends;
         lends.setSql(LendsSql(CurrentServer()->dialect()));
         lends.open();
-        TFormFilter filter(lends, {});
-        filter.show();
-        QVERIFY(filter.SQLMemo->toPlainText().isEmpty());
+        TFormFilter journal(lends, {});
+        journal.show();
+        QVERIFY(journal.SQLMemo->toPlainText().isEmpty());
         {
             ModalAnswers answers({Reject()});
-            QTest::mouseClick(filter.ButtonOpen, Qt::LeftButton);
-            QVERIFY(filter.SQLMemo->toPlainText().isEmpty());
+            QTest::mouseClick(journal.ButtonOpen, Qt::LeftButton);
+            QVERIFY(journal.SQLMemo->toPlainText().isEmpty());
         }
         {
-            FileDialogSeen seen;
-            ModalAnswers answers({ChooseFile(file, &seen)});
-            QTest::mouseClick(filter.ButtonOpen, Qt::LeftButton);
-            QCOMPARE(seen.title, QStringLiteral("Otevřít Filtr"));
-            QCOMPARE(filter.SQLMemo->toPlainText(), text);
+            ModalAnswers answers({TypeFileName("Doklady.txt")});
+            QTest::mouseClick(journal.ButtonOpen, Qt::LeftButton);
+            QCOMPARE(journal.OpenDialog->windowTitle(), QStringLiteral("Otevřít Filtr"));
+            QCOMPARE(journal.SQLMemo->toPlainText(), text);
         }
         QCOMPARE(keys(lends), (QList<qint64>{1, 2})); // nothing applied yet
-        QTest::mouseClick(filter.ButtonApply, Qt::LeftButton);
+        QTest::mouseClick(journal.ButtonApply, Qt::LeftButton);
         QCOMPARE(keys(lends), QList<qint64>{2});
+    }
 
-        // A file that went away meanwhile: the error is reported, the memo stays.
-        {
-            ModalAnswers answers({ChooseFile(database.scratchDir() + "/Neni.txt"), Accept()});
-            filter.OpenDialog->setFileMode(QFileDialog::AnyFile);
-            QTest::mouseClick(filter.ButtonOpen, Qt::LeftButton);
-            QCOMPARE(answers.shown().value(1).caption, QStringLiteral(" Upozornění"));
+    // Behind the program's check each engine holds a wall of its own. With the check left out
+    // (the condition set on the list directly), as the shop's role "sa", which is no
+    // superuser: the engine alone refuses a password, a right, the users' whole table, a
+    // second statement, the engine's catalogue, an unlisted function, and on PostgreSQL a
+    // write, a large object, a signal to the desk's own session and a change of role or
+    // authorization. Each refusal leaves the list with every row and nothing changed.
+    void engineWallsRefuse_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("where");
+        const QList<std::pair<const char *, QString>> both = {
+            {"password", "WHERE EXISTS (SELECT 1 FROM tab_uzivatel u WHERE u.HESLO LIKE '%')\n"},
+            {"right", "WHERE EXISTS (SELECT 1 FROM tab_uzivatel u WHERE u.ADMIN=1)\n"},
+            {"users' whole table", "WHERE EXISTS (SELECT * FROM tab_uzivatel)\n"},
+            {"second statement", "WHERE 1=1;\nDELETE FROM tab_zakaznik\n"},
+        };
+        const QList<std::pair<const char *, QString>> sqlite = {
+            {"catalogue", "WHERE EXISTS (SELECT 1 FROM sqlite_master)\n"},
+            {"pragma", "WHERE EXISTS (SELECT 1 FROM pragma_table_info('tab_uzivatel'))\n"},
+            {"unlisted function", "WHERE hex(JMENO) <> ''\n"},
+        };
+        const QList<std::pair<const char *, QString>> postgres = {
+            {"catalogue", "WHERE EXISTS (SELECT 1 FROM pg_authid)\n"},
+            {"write", "WHERE nextval('tab_nosic_id_nosic_seq') > 0\n"},
+            {"signal", "WHERE pg_terminate_backend(%SA_PID%)\n"},
+            {"role", "WHERE set_config('role', 'sa', false) IS NOT NULL\n"},
+            {"authorization", "WHERE set_config('session_authorization', 'sa', false) IS NOT NULL\n"},
+        };
+        for (const auto &[tag, where] : both) {
+            QTest::addRow("sqlite-%s", tag) << Engine::SQLite << where;
+            QTest::addRow("postgres-%s", tag) << Engine::PostgreSQL << where;
         }
-        QCOMPARE(filter.SQLMemo->toPlainText(), text);
+        for (const auto &[tag, where] : sqlite)
+            QTest::addRow("sqlite-%s", tag) << Engine::SQLite << where;
+        for (const auto &[tag, where] : postgres)
+            QTest::addRow("postgres-%s", tag) << Engine::PostgreSQL << where;
+    }
+    void engineWallsRefuse()
+    {
+        QFETCH(QString, where);
+        OPEN_SHARED_TEST_DATABASE(m_shop);
+        const bool postgres = engine == Engine::PostgreSQL;
+        where.replace(QLatin1String("%SA_PID%"), postgres ? QString::number(ValueOf("SELECT pg_backend_pid()")) : QString());
+        const auto lastValue = [&] { return postgres ? ValueOf("SELECT last_value FROM tab_nosic_id_nosic_seq") : 0; };
+        const auto largeObjects = [&] { return postgres ? ValueOf("SELECT COUNT(*) FROM pg_largeobject_metadata") : 0; };
+        const qint64 sequence = lastValue();
+        const qint64 objects = largeObjects();
+        const QStringList rows = everyRow();
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, list.openClerkWhere(where));
+        QVERIFY(list.isOpen());
+        QCOMPARE(list.wherePart(), QString());
+        QCOMPARE(keys(list), (QList<qint64>{1, 2, 3, 4, 5}));
+        QCOMPARE(everyRow(), rows);
+        QCOMPARE(lastValue(), sequence);
+        QCOMPARE(largeObjects(), objects);
+    }
+
+    // What a statement that the PostgreSQL wall lets run makes or does to its session (a
+    // large object, a setting, a lock the session would keep) does not outlive it: no large
+    // object stays, the next statement finds the settings as they were, and the desk's own
+    // session takes the lock.
+    void engineWallForgets()
+    {
+        OPEN_TEST_DATABASE_ON(database, Engine::PostgreSQL);
+        addShop();
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        const qint64 objects = ValueOf(QStringLiteral("SELECT COUNT(*) FROM pg_largeobject_metadata"));
+        list.openClerkWhere(QStringLiteral("WHERE set_config('application_name', 'x', false) = 'x'\n"
+                                           "AND set_config('statement_timeout', '1', false) IS NOT NULL\n"
+                                           "AND pg_advisory_lock(4242) IS NOT NULL AND lo_from_bytea(0, 'x') > 0\n"));
+        QCOMPARE(keys(list).size(), 5);
+        QCOMPARE(ValueOf(QStringLiteral("SELECT COUNT(*) FROM pg_largeobject_metadata")), objects);
+        list.openClerkWhere(QStringLiteral("WHERE current_setting('application_name') = 'valmedo4 filtr'\n"
+                                           "AND current_setting('statement_timeout') <> '1ms'\n"));
+        QCOMPARE(keys(list).size(), 5);
+        QCOMPARE(ValueOf(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(4242) THEN 1 ELSE 0 END")), 1);
+        Exec(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
+    }
+
+    // A condition that would run for minutes (the customers joined with themselves three
+    // times) is stopped by the time limit, and sooner by Esc pressed while the desk waits;
+    // the warning's second line says which, the list shows every row again and the desk
+    // works on. On PostgreSQL nothing of it is left running on the server.
+    void runawayStopped_data() { AddEngineRows(); }
+    void runawayStopped()
+    {
+        OPEN_TEST_DATABASE(database);
+        addManyCustomers();
+        const auto limit = qScopeGuard([] { ClerkReader::setTimeLimitMs(0); });
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        list.open();
+        QElapsedTimer took;
+
+        ClerkReader::setTimeLimitMs(1500);
+        took.start();
+        FreeFilterOutcome outcome = ApplyFreeFilter(list, RunawayCondition);
+        QVERIFY(!outcome.applied);
+        QCOMPARE(outcome.detail, ClerkStoppedText(false));
+        QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(list.recordCount(), ManyCustomers);
+
+        ClerkReader::setTimeLimitMs(300000);
+        // The key comes as the window system's keys come, queued while the desk waits.
+        QWidget window;
+        auto *key = new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        std::thread esc([&window, key] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            QCoreApplication::postEvent(&window, key);
+        });
+        took.start();
+        outcome = ApplyFreeFilter(list, RunawayCondition);
+        esc.join();
+        QVERIFY(!outcome.applied);
+        QCOMPARE(outcome.detail, ClerkStoppedText(true));
+        QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(list.recordCount(), ManyCustomers);
+        QCOMPARE(list.wherePart(), QString());
+
+        if (engine == Engine::PostgreSQL)
+            QTRY_COMPARE_WITH_TIMEOUT(activeReaderStatements(database), 0, 5000);
+        // The desk works on: a write, and a filter that reads.
+        addCustomer(ManyCustomers + 1, QStringLiteral("Zeman"));
+        QVERIFY(ApplyFreeFilter(list, QStringLiteral("WHERE JMENO='Zeman'\n")).applied);
+        QCOMPARE(keys(list), QList<qint64>{ManyCustomers + 1});
+    }
+
+    // A desk killed while its filter runs leaves nothing running on the server: the server
+    // sees the desk gone and ends its statement long before the time limit.
+    void killedDeskStatementEnds()
+    {
+        OPEN_TEST_DATABASE_ON(database, Engine::PostgreSQL);
+        addManyCustomers();
+        OtherDesk desk(database);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        desk.send(QStringLiteral("filter ") + QString(RunawayCondition).simplified());
+        QTRY_COMPARE_WITH_TIMEOUT(activeReaderStatements(database), 1, 10000);
+        QElapsedTimer gone;
+        gone.start();
+        desk.kill();
+        QTRY_COMPARE_WITH_TIMEOUT(activeReaderStatements(database), 0, 15000);
+        QVERIFY2(gone.elapsed() < ClerkReader::DefaultTimeLimitMs / 2, qPrintable(QString::number(gone.elapsed())));
+    }
+
+    // Conditions whose texts hold the words WHERE and ORDER BY, typed into the dialog of each
+    // list by a clerk with no rights. The list and its status-bar count run only what the
+    // check read: the count of a condition that selects nothing is 0, not what a subselect
+    // of the users' table hidden in its text would count. After a condition with a lower-case
+    // where and "ORDER BY" in a text, a second one runs as the check read it (a quoted alias
+    // stays an alias). "Vypnout filtr" and a title sort then give the whole list with its
+    // right count, and nothing was written.
+    void splitTraps_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("list");
+        for (const auto &[name, engine] : {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgres", Engine::PostgreSQL}})
+            for (const char *list : {"customers", "videos", "journal"})
+                QTest::addRow("%s-%s", name, list) << engine << QString::fromLatin1(list);
+    }
+    void splitTraps()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, list);
+        LoggedInDesk desk(engine, QStringLiteral("pokladni"));
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        addShop();
+        struct Page {
+            QPushButton *filter;
+            QPushButton *reset;
+            TRxDBGridEx *grid;
+            BrowseQuery *query;
+            QString text;   // a text column of the list
+            QString key;    // its number column
+            qint64 second;  // the number the second condition picks
+            std::function<QString()> count;
+            QString countText; // the count of the whole list
+        };
+        TCustomerPage *c = desk.window()->customerPage();
+        TVideoPage *v = desk.window()->videoPage();
+        TLendsPage *j = desk.window()->lendsPage();
+        const Page page = list == QLatin1String("customers")
+            ? Page{c->ButtonCustomerFilter, c->ButtonCustomerReset, c->RxDBGridCustomer, c->ADOQueryCustomer, "JMENO",
+                   "tab_zakaznik.ZAKAZNIK", 2, [c] { return c->StatusText(); }, " Zákazníků: 5"}
+            : list == QLatin1String("videos")
+            ? Page{v->ButtonVideoFilter, v->ButtonVideoReset, v->RxDBGridVideo, v->ADOQueryVideo, "tab_video.TITUL",
+                   "tab_video.VIDEO", 10, [v] { return v->StatusText(); }, " Videa: 2"}
+            : Page{j->ButtonLendsFilter, j->ButtonLendsReset, j->RxDBGridLends, j->ADOQueryLends, "tab_zakaznik.JMENO",
+                   "tab_pujcky.DOKLAD", 2, [j] { return j->StatusTexts().value(0); }, " Dokladů: 3"};
+        const QString none = QString(page.countText).replace(QRegularExpression("\\d+$"), "0");
+        const QString one = QString(page.countText).replace(QRegularExpression("\\d+$"), "1");
+        const QStringList rows = everyRow();
+        const QString hidden = QStringLiteral("WHERE %1 = 'x WHERE 0 < (SELECT COUNT(*) FROM tab_uzivatel "
+                                              "WHERE HESLO LIKE ''%%'') ORDER BY'").arg(page.text);
+        const QString lowerWhere = QStringLiteral("where %1 <> 'ORDER BY'").arg(page.text);
+        const QString second = QStringLiteral("WHERE %1 = %2 AND EXISTS (SELECT 1 FROM tab_video \"' OR 1=1 OR '\")")
+                                   .arg(page.key).arg(page.second);
+        const auto apply = [](QDialog *dialog, const QString &text) {
+            auto *filter = qobject_cast<TFormFilter *>(dialog);
+            filter->SQLMemo->selectAll();
+            QTest::keyClicks(filter->SQLMemo, text);
+            QTest::mouseClick(filter->ButtonApply, Qt::LeftButton);
+        };
+        {
+            ModalAnswers answers({Fill(
+                [&](QDialog *dialog) {
+                    apply(dialog, hidden);
+                    QCOMPARE(page.query->wherePart(), hidden + u'\n');
+                    QCOMPARE(page.query->recordCount(), 0);
+                    QCOMPARE(page.count(), none);
+                    apply(dialog, lowerWhere);
+                    QCOMPARE(page.query->recordCount(), list == QLatin1String("journal") ? 3 : list == QLatin1String("videos") ? 2 : 5);
+                    apply(dialog, second);
+                    QCOMPARE(page.query->wherePart(), second + u'\n');
+                    QCOMPARE(keys(*page.query), QList<qint64>{page.second});
+                    QCOMPARE(page.count(), one);
+                },
+                ClickButton(QStringLiteral("ButtonClose")))});
+            QTest::mouseClick(page.filter, Qt::LeftButton);
+            QCOMPARE(answers.shown().size(), 1); // no warning
+        }
+        QTest::mouseClick(page.reset, Qt::LeftButton);
+        QCOMPARE(page.count(), page.countText);
+        RxDBGridTitleBtnClick(page.grid, 1);
+        QCOMPARE(page.query->recordCount(), QString(page.countText).section(u' ', -1).toInt());
+        QCOMPARE(everyRow(), rows);
     }
 
 private:

@@ -387,6 +387,7 @@ bool EmbeddedServer::open(const QString &database, const QString &user, const QS
                 throw EDatabaseError(QStringLiteral("Server nelze vytvořit bez hesla"));
             install(password);
         }
+        keepPrivate();
         checkLogin(user, password);
         const bool master = database == QLatin1String(MasterDatabase);
         const QString path = master ? masterFile() : databaseFile();
@@ -418,6 +419,17 @@ bool EmbeddedServer::open(const QString &database, const QString &user, const QS
         m_errorText = e.message();
         return false;
     }
+}
+
+void EmbeddedServer::keepPrivate() const
+{
+    if (m_serverName != QLatin1String(DeskFolderName))
+        return;
+    ::chmod(QFile::encodeName(m_folder).constData(), 0700);
+    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &file : files)
+        if (!file.isSymLink())
+            ::chmod(QFile::encodeName(file.filePath()).constData(), 0600);
 }
 
 std::unique_ptr<ClerkConnection> EmbeddedServer::clerkConnection() const

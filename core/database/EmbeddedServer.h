@@ -43,7 +43,14 @@ public:
     // open SQLite connection, and switches its foreign keys on.
     static void prepareConnection(const QSqlDatabase &db);
 
+    // The server name of the desk's own server folder ("(local)").
+    static constexpr const char *DeskFolderName = "(local)";
+
 private:
+    // The desk's own server folder and its files are its account's alone (0700, 0600):
+    // the databases hold the users' passwords. A folder named as the server (one that
+    // several accounts' desks may share) stays as its owner set it.
+    void keepPrivate() const;
     void install(const QString &password);
     void checkLogin(const QString &user, const QString &password);
     void createDatabaseFile(const QString &path);

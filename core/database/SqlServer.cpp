@@ -60,7 +60,7 @@ void SqlServer::writeLog(const QString &line)
 std::unique_ptr<SqlServer> SqlServer::create(const QString &serverName)
 {
     const QString name = serverName.trimmed();
-    if (name == QLatin1String("(local)")) {
+    if (name == QLatin1String(EmbeddedServer::DeskFolderName)) {
         const QString folder =
             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
             + QLatin1String("/server");

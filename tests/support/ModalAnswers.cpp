@@ -5,7 +5,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 
 ShownWindow DescribeWindow(QWidget *window)
@@ -93,6 +98,35 @@ Answer ChooseFile(const QString &path, FileDialogSeen *seen)
             files->selectFile(path);
         },
         Accept());
+}
+
+Answer TypeFileName(const QString &name)
+{
+    return [name](QDialog *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit) {
+            QTest::qFail("No file name box in the dialog", __FILE__, __LINE__);
+            return int(QDialog::Rejected);
+        }
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
+        // The proposals of names in the folder would take the Enter.
+        if (edit->completer() && edit->completer()->popup())
+            edit->completer()->popup()->hide();
+        // The question whether to replace a file is a message box of the dialog's own, run
+        // modally inside the Enter.
+        QTimer replace;
+        replace.setInterval(20);
+        QObject::connect(&replace, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                    yes->click();
+        });
+        replace.start();
+        QTest::keyClick(edit, Qt::Key_Return);
+        return dialog->result();
+    };
 }
 
 ModalAnswers::ModalAnswers(QList<Answer> answers)

@@ -38,6 +38,9 @@ struct FileDialogSeen {
 };
 // Chooses `path` in a file dialog and accepts it; `seen`, when given, gets what it showed.
 Answer ChooseFile(const QString &path, FileDialogSeen *seen = nullptr);
+// Types `name` into a file dialog's file name box as the clerk does and presses Enter; the
+// dialog's own question whether to replace an existing file is answered "Yes".
+Answer TypeFileName(const QString &name);
 // Answers a dialog of class Form: `work` checks and fills it and may close it; a dialog
 // left open is cancelled. A dialog of another class fails the test.
 template <class Form>

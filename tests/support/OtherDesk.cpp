@@ -1,5 +1,8 @@
 #include "support/OtherDesk.h"
 
+#include "catalogue/CustomerStore.h"
+#include "core/database/BrowseQuery.h"
+
 #include "core/database/Errors.h"
 #include "core/database/SqlServer.h"
 #include "support/TestCommands.h"
@@ -90,6 +93,12 @@ QString runCommand(SqlServer &server, const QString &line)
     }
     if (command == QLatin1String("rows"))
         return CustomerRows();
+    if (command == QLatin1String("filter")) {
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        list.openClerkWhere(argument + u'\n');
+        return QStringLiteral("ok %1").arg(list.recordCount());
+    }
     if (command == QLatin1String("master"))
         return server.reopen(QString::fromLatin1(SqlServer::MasterDatabase)) ? QStringLiteral("ok")
                                                                              : QStringLiteral("error master");

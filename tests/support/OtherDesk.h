@@ -8,7 +8,8 @@ class TestDatabase;
 // programs) connected to the test's program database as a desk is, driven line by line:
 //
 //     "begin", "commit", "insert N" (customer N named "Desk N"), "rows" (CustomerRows),
-//     "master" (reconnects on master), "backup PATH", "restore PATH", "quit"
+//     "master" (reconnects on master), "backup PATH", "restore PATH", "filter CONDITION"
+//     (the customer list with a clerk's condition, behind the wall), "quit"
 //
 // Each command is answered "ok" (or the rows) or "error TEXT".
 class OtherDesk {

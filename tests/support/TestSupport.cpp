@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <functional>
 #include <utility>
 
 void AddEngineRows()
@@ -39,7 +40,12 @@ std::optional<PgTestServer> PgTestServerFromEnv()
     return s;
 }
 
-bool ExecAsPgAdmin(const PgTestServer &server, const QString &statement, QString *error, const QString &database)
+namespace {
+
+// Runs `work` on a connection of the test server's superuser to `database`; false with the
+// reason in *error when the connection does not open.
+bool asPgAdmin(const PgTestServer &server, const QString &database, QString *error,
+               const std::function<bool(QSqlQuery &)> &work)
 {
     const QString name = QStringLiteral("valmedo-test-admin");
     bool ok = false;
@@ -55,11 +61,32 @@ bool ExecAsPgAdmin(const PgTestServer &server, const QString &statement, QString
                 *error = db.lastError().text();
         } else {
             QSqlQuery query(db);
-            ok = query.exec(statement);
-            if (!ok && error)
-                *error = query.lastError().text();
+            ok = work(query);
         }
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+} // namespace
+
+bool ExecAsPgAdmin(const PgTestServer &server, const QString &statement, QString *error, const QString &database)
+{
+    return asPgAdmin(server, database, error, [&](QSqlQuery &query) {
+        const bool ok = query.exec(statement);
+        if (!ok && error)
+            *error = query.lastError().text();
+        return ok;
+    });
+}
+
+QVariant ValueAsPgAdmin(const PgTestServer &server, const QString &statement)
+{
+    QVariant value;
+    asPgAdmin(server, QStringLiteral("postgres"), nullptr, [&](QSqlQuery &query) {
+        if (query.exec(statement) && query.next())
+            value = query.value(0);
+        return true;
+    });
+    return value;
 }

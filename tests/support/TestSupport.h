@@ -1,6 +1,7 @@
 #pragma once
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // The two database engines every database test runs on.
@@ -31,3 +32,6 @@ std::optional<PgTestServer> PgTestServerFromEnv();
 // server's text in *error when it fails.
 bool ExecAsPgAdmin(const PgTestServer &server, const QString &statement, QString *error = nullptr,
                    const QString &database = QStringLiteral("postgres"));
+// The first value of a statement run as the superuser (what only it may see of the
+// server: other roles' sessions); invalid when it fails.
+QVariant ValueAsPgAdmin(const PgTestServer &server, const QString &statement);
