@@ -16,6 +16,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 "$build/bench/bench_videos"
 "$build/bench/bench_lends"
 "$build/bench/bench_grids"
+"$build/bench/bench_filter"
 "$build/bench/bench_reports"
 "$build/bench/bench_back"
 "$build/bench/bench_lend"
