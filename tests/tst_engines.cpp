@@ -172,7 +172,8 @@ private Q_SLOTS:
             for (const QString &file : QDir(folder).entryList(QDir::Files))
                 QVERIFY(::chmod(QFile::encodeName(folder + '/' + file).constData(), 0644) == 0);
         };
-        const QStringList privately{"700", "master.db 600", "valmedo4.db 600", "valmedo4.db.lock 600"};
+        const QString database = SqlServer::programDatabaseName() + ".db";
+        const QStringList privately{"700", "master.db 600", database + " 600", database + ".lock 600"};
         for (int opening = 0; opening < 2; ++opening) {
             QVERIFY(ConnectDatabase("(local)", SqlServer::ProgramDatabase, "sa", "tajne"));
             SetCurrentServer(nullptr);
@@ -184,7 +185,7 @@ private Q_SLOTS:
         loosen(named);
         QVERIFY(ConnectDatabase(named, SqlServer::ProgramDatabase, "sa", "tajne"));
         SetCurrentServer(nullptr);
-        QCOMPARE(modes(named), (QStringList{"755", "master.db 644", "valmedo4.db 644", "valmedo4.db.lock 644"}));
+        QCOMPARE(modes(named), (QStringList{"755", "master.db 644", database + " 644", database + ".lock 644"}));
     }
 
     void postgresOtherLogin()

@@ -907,6 +907,35 @@ private Q_SLOTS:
         Exec(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
     }
 
+    // The desk grants the reader role what a clerk's condition may read, of the users' table
+    // only the names and numbers; on a server without the role the free filter runs nothing
+    // and its warning says how to mend it.
+    void readerRole()
+    {
+        OPEN_TEST_DATABASE_ON(database, Engine::PostgreSQL);
+        addShop();
+        const auto may = [](const char *table, const char *column) {
+            return ValueOf(QStringLiteral("SELECT CASE WHEN has_column_privilege('%1','%2','%3','SELECT') THEN 1 ELSE 0 END")
+                               .arg(PostgresServer::readerRole(), QLatin1String(table), QLatin1String(column)));
+        };
+        QCOMPARE(may("tab_pujckydetail", "pres"), 1);
+        QCOMPARE(may("tab_uzivatel", "uzivatel"), 1);
+        QCOMPARE(may("tab_uzivatel", "id_uzivatel"), 1);
+        QCOMPARE(may("tab_uzivatel", "heslo"), 0);
+        QCOMPARE(may("tab_uzivatel", "admin"), 0);
+
+        PostgresServer::setReaderRole(QStringLiteral("valmedo_nikdo"));
+        const auto role = qScopeGuard([] { PostgresServer::setReaderRole(QString()); });
+        QVERIFY(database.server()->reopen(QString::fromLatin1(SqlServer::ProgramDatabase)));
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        list.open();
+        const FreeFilterOutcome outcome = ApplyFreeFilter(list, QStringLiteral("WHERE ZAKAZNIK=1\n"));
+        QVERIFY(!outcome.applied);
+        QVERIFY2(outcome.detail.contains(QLatin1String("scripts/shop-server.sh")), qPrintable(outcome.detail));
+        QCOMPARE(list.recordCount(), 5);
+    }
+
     // A condition that would run for minutes (the customers joined with themselves three
     // times) is stopped by the time limit, and sooner by Esc pressed while the desk waits;
     // the warning's second line says which, the list shows every row again and the desk
