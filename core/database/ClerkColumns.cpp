@@ -26,6 +26,6 @@ const QSet<QString> &ClerkFunctions()
 
 const QSet<QString> &ListFunctions()
 {
-    static const QSet<QString> functions = {"like", "fold", "round", "sum", "count", "coalesce", "lower"};
+    static const QSet<QString> functions = {"like", "fold"};
     return functions;
 }

@@ -15,6 +15,6 @@ inline const QString ClerkUsersTable = QStringLiteral("TAB_UZIVATEL");
 // The functions a clerk may call, in upper case; both engines have them and read them
 // alike.
 const QSet<QString> &ClerkFunctions();
-// Beside them, the functions that the statements of the lists themselves call (in lower
-// case, as the embedded engine names them): its case-folding like(), fold() and the sums.
+// Beside them, the functions of the embedded engine's own that the statements of the lists
+// call (in lower case, as the engine names them): its case-folding like() and fold().
 const QSet<QString> &ListFunctions();

@@ -30,13 +30,13 @@ public:
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
             m_cursor = true;
         }
-        if (m_progress && waitWindow().show)
-            waitWindow().show(progress);
+        if (m_progress)
+            ShowWaitWindow(progress);
     }
     ~BusyGuard()
     {
-        if (m_progress && waitWindow().hide)
-            waitWindow().hide();
+        if (m_progress)
+            HideWaitWindow();
         if (m_cursor)
             QGuiApplication::restoreOverrideCursor();
     }

@@ -6,7 +6,6 @@
 #include "core/database/PostgresClerk.h"
 #include "core/database/PostgresSession.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +13,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
-#include <QTimeZone>
 
 #include <csignal>
 
