@@ -76,8 +76,17 @@ bool UserHasRight(const QString &right)
     return GetUserRight(UserName(), right);
 }
 
-// The parts, refused when a piece is left unset, naming each one left out: a run or a test
-// wired without it stops as the window is made instead of doing without it later.
+// Stops the window being made when the wiring left pieces unset, naming each one: a run or a
+// test wired without one stops there instead of doing without it later.
+void refuseUnset(const QStringList &unset)
+{
+    if (!unset.isEmpty())
+        throw std::logic_error(QStringLiteral("TFormValmedo: the wiring left %1 unset")
+                                   .arg(unset.join(QStringLiteral(", ")))
+                                   .toStdString());
+}
+
+// The parts, refused when a piece is left unset.
 const TValmedoParts &checkedParts(const TValmedoParts &parts)
 {
     QStringList unset;
@@ -100,14 +109,27 @@ const TValmedoParts &checkedParts(const TValmedoParts &parts)
     needTable(parts.frameWindows, FrameActions, "frameWindows");
     need(bool(parts.receiptPrint), QStringLiteral("receiptPrint"));
     need(bool(parts.journalReceipt), QStringLiteral("journalReceipt"));
-    if (!unset.isEmpty())
-        throw std::logic_error(QStringLiteral("TFormValmedo: the wiring left %1 unset")
-                                   .arg(unset.join(QStringLiteral(", ")))
-                                   .toStdString());
+    refuseUnset(unset);
     return parts;
 }
 
 } // namespace
+
+void TFormValmedo::checkDeskLists()
+{
+    // The pages hand the desk the customer and video lists as they are built.
+    QStringList unset;
+    if (!m_desk->customers())
+        unset << QStringLiteral("desk.customers");
+    if (!m_desk->videos())
+        unset << QStringLiteral("desk.videos");
+    if (unset.isEmpty())
+        return;
+    // Nothing of the half-made window stays: not its pages' log-in steps, nor the window.
+    ClearOpenSteps();
+    FormValmedo = nullptr;
+    refuseUnset(unset);
+}
 
 TFormValmedo::TFormValmedo(const TValmedoParts &parts, QWidget *parent)
     : QMainWindow(parent), m_parts(checkedParts(parts))
@@ -131,6 +153,7 @@ TFormValmedo::TFormValmedo(const TValmedoParts &parts, QWidget *parent)
     // The pages register what OpenDatabase opens at log-in; one window's steps only.
     ClearOpenSteps();
     m_parts.pages(Notebook, *m_desk, m_pages);
+    checkDeskLists();
     for (TValmedoPage *page : m_pages.inOrder)
         Notebook->addWidget(page);
     Notebook->setCurrentIndex(PageLends); // the designed page, until the stored one is restored

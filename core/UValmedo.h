@@ -154,6 +154,9 @@ private:
     void FormShow();
     void FormClose();
     void createActions();
+    // Refuses a wiring whose pages left the desk without the customer or the video list,
+    // naming it, as the parts left out are refused.
+    void checkDeskLists();
     void createMenu();
     void createFunctionPanel();
     QAction *addWindowAction(ValmedoAction action, const QString &text,

@@ -87,6 +87,20 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(ValmedoActionObjectName(action)))
                 << QStringLiteral("prints[%1]").arg(ValmedoActionObjectName(action))
                 << LeaveOut([action](TValmedoParts &p) { p.prints.erase(action); });
+        // The pages built without handing the desk its customer or video list.
+        const auto withoutList = [](bool customers) {
+            return LeaveOut([customers](TValmedoParts &p) {
+                p.pages = [pages = p.pages, customers](QStackedWidget *notebook, TDesk &desk, TValmedoPages &built) {
+                    pages(notebook, desk, built);
+                    if (customers)
+                        desk.setCustomers(nullptr);
+                    else
+                        desk.setVideos(nullptr);
+                };
+            });
+        };
+        QTest::newRow("customer list") << "desk.customers" << withoutList(true);
+        QTest::newRow("video list") << "desk.videos" << withoutList(false);
         // A piece given empty is left out as well.
         for (ValmedoAction action : FrameActions)
             QTest::newRow(qPrintable(ValmedoActionObjectName(action)))

@@ -1,2 +1,2 @@
+#pragma once
 #include "catalogue/UCustomerPage.h"
-#include "app/Wiring.h"

@@ -1,2 +1,2 @@
-#include "core/database/Errors.h"
-#include "core/Messages.h"
+// The database layer reads the core's header through angle brackets.
+#include <core/Messages.h>

@@ -1,0 +1,3 @@
+// The wiring may read every page.
+#include "catalogue/UCustomerPage.h"
+#include "rental/ULendsPage.h"
