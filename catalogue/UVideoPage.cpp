@@ -361,8 +361,7 @@ void TVideoPage::ActionVideoNewExecute()
 {
     TFormVideoNew form(FormValmedo);
     form.FillPickLists(GetDefaultMedium(), GetDefaultDirection());
-    form.Int64EditVideo->setText(QString::number(LowestFreeVideo()));
-    form.Int64EditVideo->selectAll(); // the clerk's digits replace the proposal
+    form.Int64EditVideo->ProposeNumber(LowestFreeVideo());
     if (ExecModal(&form) == QDialog::Accepted) {
         const VideoRecord video = form.Record();
         const bool done = RunLoggedChange(QStringLiteral("Nové video"), video.number, [&] { InsertVideo(video); });

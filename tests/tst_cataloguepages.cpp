@@ -365,8 +365,8 @@ private slots:
     }
 
     // Opened in its number box, the search dialog leaves the box to the clerk: with 2
-    // current, "15" finds 15 (not 115 after the start value, nor 215), and Enter makes it
-    // current.
+    // current, "15" finds 15 (not 115 after the start value, nor 215), digits typed in the
+    // middle of it stay where he typed them, and Enter makes the number current.
     void searchNumberTyped_data() { AddPageEngineRows(); }
     void searchNumberTyped()
     {
@@ -381,6 +381,16 @@ private slots:
             auto *number = Named<QLineEdit>(f, subject->findNumber);
             QCOMPARE_EQ(f->focusWidget(), static_cast<QWidget *>(number));
             QCOMPARE_EQ(Named<BrowseQuery>(f, subject->findList)->value(0).toLongLong(), qint64(2));
+            // The current number is not written into the box the clerk starts in.
+            QVERIFY(number->text() != QString("2"));
+            // Nor while he types: a number found as he types in the middle of the box (115)
+            // leaves his text and his place in it as they are.
+            QTest::keyClicks(number, "15");
+            QTest::keyClick(number, Qt::Key_Home);
+            QTest::keyClicks(number, "12");
+            QCOMPARE_EQ(number->text(), QString("1215"));
+            QVERIFY(!Named<QPushButton>(f, "BitBtnSearch")->isEnabled());
+            number->selectAll();
             QTest::keyClicks(number, "15");
             QCOMPARE_EQ(number->text(), QString("15"));
             QVERIFY(Named<QPushButton>(f, "BitBtnSearch")->isEnabled());

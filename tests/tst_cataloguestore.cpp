@@ -176,7 +176,15 @@ private slots:
         ExecCommand();
         for (qint64 n : used)
             subject->addRow(n);
-        QCOMPARE(subject->lowestFree(), free);
+        // A statement the server refuses (an addition past the engine's range) fails the row,
+        // not the test program.
+        qint64 found = 0;
+        try {
+            found = subject->lowestFree();
+        } catch (const EDatabaseError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(found, free);
     }
 
     // Each condition alone and combined, run as the page runs it; the count (and the sum)

@@ -281,6 +281,19 @@ private slots:
         QCOMPARE(returns.count(), 1);
     }
 
+    // A number the program proposes is selected, in a box that has its focus already too
+    // (given without a selection, as a click or the window system gives it): the clerk's
+    // digits replace it, 120 typed makes 120 and not 3120.
+    void proposedNumberTypedOver()
+    {
+        Form form(Kind::Int64);
+        QVERIFY(form.Show());
+        form.edit->setFocus(Qt::MouseFocusReason);
+        form.edit->ProposeNumber(3);
+        QTest::keyClicks(form.edit, QStringLiteral("120"));
+        QCOMPARE(form.edit->text(), QStringLiteral("120"));
+    }
+
     void readOnlyKeepsItsText()
     {
         Form form(Kind::Int64);

@@ -81,6 +81,12 @@ void TNumberEdit::SetNumberValue(qint64 value)
     }
 }
 
+void TNumberEdit::ProposeNumber(qint64 value)
+{
+    setText(QString::number(value));
+    selectAll();
+}
+
 void TNumberEdit::SetNumberMin(qint64 value)
 {
     if (value == m_min || value > m_max)

@@ -23,6 +23,9 @@ public:
 
     qint64 NumberValue();                // may rewrite the text (clamping)
     void SetNumberValue(qint64 value);   // no clamping
+    // A number the program proposes: shown selected, so that the clerk's first digit
+    // replaces it rather than following it, however the window then gives the box its focus.
+    void ProposeNumber(qint64 value);
     qint64 NumberMin() const { return m_min; }
     qint64 NumberMax() const { return m_max; }
     void SetNumberMin(qint64 value);
