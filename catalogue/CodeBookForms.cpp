@@ -3,6 +3,7 @@
 #include "core/DialogButton.h"
 #include "core/database/Errors.h"
 #include "core/Messages.h"
+#include "core/Modal.h"
 #include "core/RunReported.h"
 #include "core/controls/RxDBGridEx.h"
 #include "core/database/BrowseQuery.h"
@@ -35,6 +36,7 @@ TFormCodeBook::TFormCodeBook(Book book, QWidget *parent) : QDialog(parent), m_bo
     m_query->setObjectName(m_book.queryName);
     m_query->setSql(m_book.sql);
     m_query->setFieldKind(QStringLiteral("VYCHOZI"), FieldKind::Boolean);
+    m_query->setDisplayLabel(m_book.nameField, m_book.noun);
     createList();
     createClosingButtons();
 
@@ -74,7 +76,7 @@ void TFormCodeBook::createButtons(QGridLayout *group)
     group->addWidget(ButtonEdit, 1, 3);
     group->addWidget(ButtonDelete, 2, 3);
 
-    LabelDefault = new QLabel(m_book.defaultCaption, GroupBox);
+    LabelDefault = new QLabel(QStringLiteral("Výchozí %1:").arg(m_book.noun.toLower()), GroupBox);
     LabelDefault->setObjectName(QStringLiteral("LabelDefault"));
     EditDefault = new QLineEdit(GroupBox);
     EditDefault->setObjectName(QStringLiteral("EditDefault"));
@@ -109,10 +111,21 @@ void TFormCodeBook::createClosingButtons()
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TFormCodeBook::showColumns()
+{
+    for (int field = 0; field < m_query->fieldCount(); ++field)
+        m_grid->setColumnHidden(field, true);
+    for (const auto &[name, width] : m_book.columns) {
+        const int field = m_query->fieldIndex(name);
+        m_grid->setColumnHidden(field, false);
+        m_grid->setColumnWidth(field, width);
+    }
+}
+
 void TFormCodeBook::OpenOn(int id)
 {
     m_query->open();
-    ShowColumns();
+    showColumns();
     m_query->locate(m_book.keyField, id);
     // The grid took its current cell before the columns were hidden: move it to a shown one.
     int column = 0;
@@ -152,12 +165,31 @@ void TFormCodeBook::RequeryOn(const QVariant &key)
     RequeryLocate(*m_query, key);
 }
 
+void TFormCodeBook::AddThrough(QDialog &dialog, const std::function<int()> &insert)
+{
+    if (ExecModal(&dialog) != QDialog::Accepted)
+        return;
+    int id = 0;
+    if (RunChange([&] { id = insert(); }))
+        RequeryOn(id);
+}
+
+void TFormCodeBook::EditThrough(QDialog &dialog, const std::function<void(int id)> &update)
+{
+    const int id = CurrentId();
+    if (ExecModal(&dialog) != QDialog::Accepted)
+        return;
+    if (RunChange([&] { update(id); }))
+        RequeryOn(id);
+}
+
 void TFormCodeBook::ButtonDeleteClick()
 {
     const QVariant prior = GetPriorKey(*m_query);
     const int id = CurrentId();
     if (!RunChange([&] { m_book.remove(id); })) {
-        ShowInformation(m_book.removeRefused, m_book.removeRefusedDetail, true, m_grid);
+        ShowInformation(QStringLiteral("%1 nelze odebrat...").arg(m_book.noun),
+                        QStringLiteral("%1 je používán v databázi videa...").arg(m_book.noun), true, m_grid);
         return;
     }
     RequeryOn(prior);

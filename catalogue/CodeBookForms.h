@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <functional>
 
 class BrowseQuery;
@@ -21,21 +23,28 @@ class TFormCodeBook : public QDialog {
 public:
     // What tells one code book from the other.
     struct Book {
-        QString objectName, caption, groupCaption, defaultCaption;
+        QString objectName, caption, groupCaption;
+        // What a row is ("Nosič"): the name column's title, and in the default's caption
+        // and the refusal of a removal.
+        QString noun;
         QString queryName, gridName;
-        QString table, keyField;
+        QString table, keyField, nameField;
         int nameLength = 0;
         QStringList sql;
+        // The fields the grid shows, with their widths, in order; the others are hidden.
+        QList<QPair<QString, int>> columns;
+        std::function<int()> defaultId;
         std::function<QString()> defaultName;
         std::function<void(int id)> remove;
         std::function<void(int id)> setDefault;
-        QString removeRefused, removeRefusedDetail;
     };
 
     ~TFormCodeBook() override;
 
     // Opens the list on the row whose identity is `id` (the first row when none has it).
     void OpenOn(int id);
+    // Opens the list on the default row.
+    void OpenOnDefault() { OpenOn(m_book.defaultId()); }
     // At every change of the current row: the row buttons while the table has rows, and
     // the default's name.
     void DataSourceDataChange();
@@ -61,10 +70,14 @@ public:
 
 protected:
     TFormCodeBook(Book book, QWidget *parent);
-    // Sets the widths of the shown columns (by field name) and hides the other fields.
-    virtual void ShowColumns() = 0;
     // Runs one change of the window; false when it failed (the failure is dropped).
     static bool RunChange(const std::function<void()> &change);
+    // A row added through the new-row `dialog`: once it is confirmed, `insert` writes it and
+    // gives its identity, and the list stands on it.
+    void AddThrough(QDialog &dialog, const std::function<int()> &insert);
+    // The current row changed through the edit `dialog`: once it is confirmed, `update`
+    // writes it, and the list stands on it again.
+    void EditThrough(QDialog &dialog, const std::function<void(int id)> &update);
     // Requeries the list and stands on the row `key` (the first row when none has it).
     void RequeryOn(const QVariant &key);
 
@@ -75,9 +88,20 @@ private:
     void createList();
     void createButtons(QGridLayout *group);
     void createClosingButtons();
+    // Shows the book's columns at their widths and hides the other fields.
+    void showColumns();
 
     Book m_book;
 };
+
+// Makes a code-book window of the main window's action, its list on the default row.
+template <class Form>
+QDialog *CreateCodeBookForm()
+{
+    auto *form = new Form;
+    form->OpenOnDefault();
+    return form;
+}
 
 // What the new and edit dialogs of a code-book row share: the name (at most the column's
 // length) above the fields the dialog adds, "Ok" (the default button, disabled until the

@@ -15,9 +15,6 @@ public:
 
     BrowseQuery *ADOQueryDirection = nullptr;
     TRxDBGridEx *RxDBGrid = nullptr;
-
-protected:
-    void ShowColumns() override;
 };
 
 // The one genre window while it is open (null otherwise).

@@ -3,7 +3,6 @@
 #include "catalogue/CodeBookStore.h"
 #include "catalogue/UMediumEdit.h"
 #include "core/Grids.h"
-#include "core/Modal.h"
 #include "core/RunReported.h"
 #include "core/controls/RxDBGridEx.h"
 #include "core/database/BrowseQuery.h"
@@ -11,34 +10,33 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <memory>
 
 TFormMedium *FormMedium = nullptr;
 
 namespace {
 
+const QString Name = QStringLiteral("NOSIC");
 const QString Dubbing = QStringLiteral("DABING");
 const QString Fees[] = {QStringLiteral("PUJCOVNE"), QStringLiteral("VRATNE"), QStringLiteral("ZALOHA")};
 
 TFormCodeBook::Book MediaBook()
 {
-    TFormCodeBook::Book book;
-    book.objectName = QStringLiteral("FormMedium");
-    book.caption = QStringLiteral(" Nosiče a ceny");
-    book.groupCaption = QStringLiteral("Nosiče, půjčovné, vratné a zálohy");
-    book.defaultCaption = QStringLiteral("Výchozí nosič:");
-    book.queryName = QStringLiteral("ADOQueryMedium");
-    book.gridName = QStringLiteral("RxDBGridEx");
-    book.table = QStringLiteral("tab_nosic");
-    book.keyField = QStringLiteral("ID_NOSIC");
-    book.nameLength = MediumNameLength;
-    book.sql = MediumQuerySql();
-    book.defaultName = GetDefaultMedium;
-    book.remove = DeleteMedium;
-    book.setDefault = SetDefaultMedium;
-    book.removeRefused = QStringLiteral("Nosič nelze odebrat...");
-    book.removeRefusedDetail = QStringLiteral("Nosič je používán v databázi videa...");
-    return book;
+    return {.objectName = QStringLiteral("FormMedium"),
+            .caption = QStringLiteral(" Nosiče a ceny"),
+            .groupCaption = QStringLiteral("Nosiče, půjčovné, vratné a zálohy"),
+            .noun = QStringLiteral("Nosič"),
+            .queryName = QStringLiteral("ADOQueryMedium"),
+            .gridName = QStringLiteral("RxDBGridEx"),
+            .table = QStringLiteral("tab_nosic"),
+            .keyField = QStringLiteral("ID_NOSIC"),
+            .nameField = Name,
+            .nameLength = MediumNameLength,
+            .sql = MediumQuerySql(),
+            .columns = {{Name, 76}, {Dubbing, 44}, {Fees[0], 100}, {Fees[1], 100}, {Fees[2], 90}},
+            .defaultId = GetDefaultMediumId,
+            .defaultName = GetDefaultMedium,
+            .remove = DeleteMedium,
+            .setDefault = SetDefaultMedium};
 }
 
 } // namespace
@@ -55,7 +53,6 @@ TFormMedium::TFormMedium(QWidget *parent) : TFormCodeBook(MediaBook(), parent)
         ADOQueryMedium->setDisplayFormat(Fees[i], QStringLiteral(",0.00"));
         ADOQueryMedium->setDisplayLabel(Fees[i], titles[i]);
     }
-    ADOQueryMedium->setDisplayLabel(QStringLiteral("NOSIC"), QStringLiteral("Nosič"));
     ADOQueryMedium->setDisplayLabel(Dubbing, QStringLiteral("Dab."));
     RxDBGridEx->SetRowSelect(true);
     RxDBGridEx->OnMouseDown = [this](TRxDBGridEx *grid, QMouseEvent *event) {
@@ -71,43 +68,22 @@ TFormMedium::~TFormMedium()
         FormMedium = nullptr;
 }
 
-void TFormMedium::ShowColumns()
-{
-    const std::pair<QString, int> widths[]
-        = {{QStringLiteral("NOSIC"), 76}, {Dubbing, 44}, {Fees[0], 100}, {Fees[1], 100}, {Fees[2], 90}};
-    for (int field = 0; field < ADOQueryMedium->fieldCount(); ++field)
-        RxDBGridEx->setColumnHidden(field, true);
-    for (const auto &[name, width] : widths) {
-        const int field = ADOQueryMedium->fieldIndex(name);
-        RxDBGridEx->setColumnHidden(field, false);
-        RxDBGridEx->setColumnWidth(field, width);
-    }
-}
-
 void TFormMedium::ButtonAddClick()
 {
     TFormMediumNew form(this);
-    if (ExecModal(&form) != QDialog::Accepted)
-        return;
-    int id = 0;
-    if (RunChange([&] { id = InsertMedium(form.Values()); }))
-        RequeryOn(id);
+    AddThrough(form, [&] { return InsertMedium(form.Values()); });
 }
 
 void TFormMedium::ButtonEditClick()
 {
-    const int id = CurrentId();
     MediumValues values;
-    values.name = ADOQueryMedium->value(QStringLiteral("NOSIC")).toString();
+    values.name = ADOQueryMedium->value(Name).toString();
     values.dubbing = ADOQueryMedium->value(Dubbing).toBool();
     values.rentalFee = ADOQueryMedium->value(Fees[0]).value<Money>();
     values.lateFee = ADOQueryMedium->value(Fees[1]).value<Money>();
     values.deposit = ADOQueryMedium->value(Fees[2]).value<Money>();
-    TFormMediumEdit form(id, values, this);
-    if (ExecModal(&form) != QDialog::Accepted)
-        return;
-    if (RunChange([&] { UpdateMedium(id, form.Values()); }))
-        RequeryOn(id);
+    TFormMediumEdit form(CurrentId(), values, this);
+    EditThrough(form, [&](int id) { UpdateMedium(id, form.Values()); });
 }
 
 void TFormMedium::RxDBGridMouseDown(TRxDBGridEx *grid, QMouseEvent *event)
@@ -135,7 +111,5 @@ void TFormMedium::keyPressEvent(QKeyEvent *event)
 
 QDialog *CreateFormMedium()
 {
-    auto form = std::make_unique<TFormMedium>();
-    form->OpenOn(GetDefaultMediumId());
-    return form.release();
+    return CreateCodeBookForm<TFormMedium>();
 }

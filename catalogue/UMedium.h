@@ -23,7 +23,6 @@ public:
     TRxDBGridEx *RxDBGridEx = nullptr;
 
 protected:
-    void ShowColumns() override;
     void keyPressEvent(QKeyEvent *event) override;
 };
 
