@@ -353,6 +353,7 @@ void TFormValmedo::createFunctionPanel()
         b->setCheckable(true);
         b->setAutoRaise(true);
         b->setMinimumWidth(110);
+        b->setFocusPolicy(Qt::NoFocus); // F5 to F9 switch the pages; Tab walks the page
         b->setProperty("Tag", tag);
         group->addButton(b, tag);
         layout->addWidget(b);

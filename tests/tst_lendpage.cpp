@@ -25,6 +25,7 @@
 #include "rental/ULend.h"
 #include "rental/ULendPage.h"
 #include "rental/URecapitulationLend.h"
+#include "support/Clerk.h"
 #include "support/LendShop.h"
 #include "support/LoggedInDesk.h"
 #include "support/ModalAnswers.h"
@@ -90,6 +91,12 @@ struct LendPageDesk : DeskFixture {
     }
     bool ready() const { return page; }
     TVideoPage *videos() const { return window()->videoPage(); }
+    // The customer typed into the page's number box, the video made the list's current one.
+    void pick(qint64 customer, qint64 video) const
+    {
+        type(page->Int64EditLendCustomer, QString::number(customer));
+        QVERIFY(videos()->ADOQueryVideo->locate(QStringLiteral("VIDEO"), video));
+    }
     QAction *action(const char *name) const { return desk->action(name); }
     // The basket as "video:due/days" in its order.
     QString basket() const
@@ -454,8 +461,7 @@ void TestLendPage::basketKeysAndMouse()
     LendPageDesk desk(engine, &m_hooks);
     QVERIFY2(desk.ready(), qPrintable(desk.error()));
     TLendPage *page = desk.page;
-    desk.type(page->Int64EditLendCustomer, QStringLiteral("4"));
-    QVERIFY(desk.videos()->ADOQueryVideo->locate(QStringLiteral("VIDEO"), 2));
+    desk.pick(4, 2);
 
     // The basket and the code box as the dialog opens; Esc closes it.
     QString opened;
@@ -496,14 +502,18 @@ void TestLendPage::basketKeysAndMouse()
     QTest::mouseDClick(page->RxDBGridLend->viewport(), Qt::LeftButton, {}, row);
     QCOMPARE(opened, QString("2:7.11./1|2"));
 
-    // Del edits the boxes; on a grid it removes the current line.
+    // Del edits the boxes; on a grid, which Tab reaches from the boxes and leaves in one
+    // press each, it removes the basket's current line.
     desk.activate();
     desk.type(page->Int64EditLendVideo, QStringLiteral("1"));
     page->Int64EditLendVideo->setCursorPosition(0);
     desk.key(Qt::Key_Delete);
     QCOMPARE(page->Int64EditLendVideo->text(), QString());
     QCOMPARE(desk.basket(), QString("2:7.11./1"));
-    page->RxDBGridLendVideo->setFocus();
+    QCOMPARE(TabWalk(page->Int64EditLendCustomer, 5),
+             QStringList({"ComboBoxLendName", "Int64EditLendVideo", "ComboBoxLendTitle", "RxDBGridLendVideo",
+                          "RxDBGridLend"}));
+    QVERIFY(page->RxDBGridLend->currentIndex().isValid()); // its line shows as the current one
     desk.key(Qt::Key_Delete);
     QVERIFY(page->TableLend().isEmpty());
     QCOMPARE(desk.window()->focusWidget(), page->Int64EditLendCustomer);

@@ -15,9 +15,12 @@
 #include "core/Utils.h"
 #include "core/VersionInfo.h"
 #include "core/controls/ActionKeys.h"
+#include "core/controls/RxDBGridEx.h"
+#include "support/Clerk.h"
 #include "support/LoggedInDesk.h"
 #include "support/ModalAnswers.h"
 #include "support/TestDatabase.h"
+#include "support/TestLends.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -201,6 +204,50 @@ private slots:
         QCOMPARE(popup, QStringList({"Zobrazit sloupce", "-", "Výběr reprezentuje celý řádek",
                                      "Zobrazit oddělovací čáry mezi řádky",
                                      "Zobrazit oddělovací čáry mezi sloupci", "Vícenásobný výběr"}));
+    }
+
+    // Every grid of the pages is one stop of the Tab order: Tab leaves it in one press and
+    // Shift+Tab comes back, its current row showing; the arrows move within it.
+    void pageGridsAreOneTabStop()
+    {
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        const QDateTime lent(QDate::currentDate(), QTime(9, 0));
+        AddTestCustomer(1, QStringLiteral("Novák"));
+        AddTestCustomer(2, QStringLiteral("Svoboda"));
+        for (int video = 1; video <= 3; ++video)
+            AddTestVideo(video, QStringLiteral("Film %1").arg(video));
+        const Money fee = Money::fromString(QStringLiteral("30"));
+        AddTestLend(1, 1, lent, {{1, lent.date().addDays(1), 1, fee, fee, Money()},
+                                 {2, lent.date().addDays(2), 2, fee, fee, Money()}});
+        Desk desk(db);
+        QVERIFY(QTest::qWaitForWindowActive(desk.window()));
+        int grids = 0;
+        for (int page = 0; page < 5; ++page) {
+            desk.window()->setPageIndex(page);
+            for (TRxDBGridEx *grid : desk.page(page)->findChildren<TRxDBGridEx *>()) {
+                if (!grid->isVisible())
+                    continue;
+                ++grids;
+                const QString name = grid->objectName();
+                grid->setFocus();
+                QCOMPARE(QApplication::focusWidget(), grid);
+                const int rows = grid->model()->rowCount();
+                QVERIFY2(rows == 0 || grid->currentIndex().isValid(), qPrintable(name));
+                if (rows >= 2) {
+                    const int row = grid->currentIndex().row();
+                    KeyToDesk(row == 0 ? Qt::Key_Down : Qt::Key_Up);
+                    QCOMPARE(grid->currentIndex().row(), row == 0 ? 1 : row - 1);
+                    QCOMPARE(QApplication::focusWidget(), grid);
+                }
+                KeyToDesk(Qt::Key_Tab);
+                QVERIFY2(QApplication::focusWidget() != grid, qPrintable(name));
+                KeyToDesk(Qt::Key_Tab, Qt::ShiftModifier);
+                QVERIFY2(QApplication::focusWidget() == grid, qPrintable(name));
+                KeyToDesk(Qt::Key_Tab, Qt::ShiftModifier);
+                QVERIFY2(QApplication::focusWidget() != grid, qPrintable(name));
+            }
+        }
+        QCOMPARE(grids, 10); // two on each page
     }
 
     // After a switch by key, button or menu, Enter runs only the new page's main

@@ -36,6 +36,9 @@ TRxDBGridEx::TRxDBGridEx(QWidget *parent) : QTableView(parent)
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
     setEditTriggers(NoEditTriggers);
+    // One stop of the window's Tab order: Tab and Shift+Tab leave the grid, the arrows
+    // move within it.
+    setTabKeyNavigation(false);
     // A text wider than its column is cut at the edge, on one line, never shortened with "...".
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
