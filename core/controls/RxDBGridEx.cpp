@@ -298,11 +298,18 @@ bool TRxDBGridTitle::Wraps(int height, const QFont &font)
     return height >= 2 * QFontMetrics(font).height();
 }
 
+bool TRxDBGridTitle::MayShowMarker(int column) const
+{
+    // A title that sorts keeps the marker's room whether or not it shows one now, so that a
+    // click never makes the marker cover its text.
+    return (m_grid->OnTitleBtnClick && m_grid->ColumnTitleNormal(column)) || Marker(column) != SortMarker::None;
+}
+
 int TRxDBGridTitle::TitleWidth(int column) const
 {
     QFont font;
     QColor background;
-    const SortMarker marker = Params(column, &font, &background);
+    Params(column, &font, &background);
     const QFontMetrics metrics(font);
     const QString title = m_grid->ColumnTitle(column);
     const QStringList words = Wraps(m_grid->TitleHeight(), font)
@@ -310,7 +317,14 @@ int TRxDBGridTitle::TitleWidth(int column) const
     int text = 0;
     for (const QString &word : words)
         text = qMax(text, metrics.horizontalAdvance(word));
-    return text + 2 * TitleMargin + (marker == SortMarker::None ? 0 : MarkerWidth);
+    return text + 2 * TitleMargin + (MayShowMarker(column) ? MarkerWidth : 0);
+}
+
+QSize TRxDBGridTitle::sectionSizeFromContents(int logicalIndex) const
+{
+    // A grid sized to its contents shows every title whole, an empty one too.
+    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    return {qMax(size.width(), TitleWidth(logicalIndex)), size.height()};
 }
 
 void TRxDBGridTitle::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
@@ -337,10 +351,14 @@ void TRxDBGridTitle::paintSection(QPainter *painter, const QRect &rect, int logi
     painter->setClipRect(rect);
     const QRect textRect = rect.adjusted(TitleMargin, 0, -TitleMargin - markerWidth, 0);
     const bool twoLines = Wraps(textRect.height(), font);
+    // A title wider than its column (one narrowed by hand) ends in "…" before the marker.
+    const QString title = twoLines ? m_grid->ColumnTitle(logicalIndex)
+                                   : QFontMetrics(font).elidedText(m_grid->ColumnTitle(logicalIndex),
+                                                                   Qt::ElideRight, textRect.width());
     painter->drawText(textRect,
                       m_grid->ColumnTitleAlignment(logicalIndex) | Qt::AlignVCenter
                           | (twoLines ? Qt::TextWordWrap : Qt::TextSingleLine),
-                      m_grid->ColumnTitle(logicalIndex));
+                      title);
     if (marker != SortMarker::None) {
         // A small triangle at the right: its point down or up.
         const qreal cx = rect.right() - 7;

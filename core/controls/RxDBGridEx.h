@@ -46,7 +46,8 @@ public:
     void SetColumnTitleAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment ColumnTitleAlignment(int column) const;
     // The narrowest width at which a column's title shows whole: its widest word where the
-    // title wraps, else the whole title, with the title's margins and its sort marker.
+    // title wraps, else the whole title, with the title's margins and the room of its sort
+    // marker when the title sorts.
     int ColumnTitleWidth(int column) const;
 
     // The grid options of the popup menu.
@@ -129,8 +130,11 @@ public:
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
+    // Whether the title may show a marker: it sorts by a click, or shows one now.
+    bool MayShowMarker(int column) const;
     // The font and marker of a title, after OnGetBtnParams.
     SortMarker Params(int column, QFont *font, QColor *background) const;
     // Whether a title row of `height` pixels wraps a title onto a second line.
