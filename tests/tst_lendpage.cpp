@@ -37,6 +37,7 @@
 #include "support/TestLends.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -152,6 +153,8 @@ private slots:
     void otherPagesReachTheBoxes();
     void basketKeysAndMouse_data() { AddEngineRows(); }
     void basketKeysAndMouse();
+    void menuWalkKeepsBasket_data() { AddEngineRows(); }
+    void menuWalkKeepsBasket();
 
 private:
     RecordedDeskHooks m_hooks;
@@ -534,6 +537,45 @@ void TestLendPage::basketKeysAndMouse()
     QVERIFY(DropGridRow(page->RxDBGridLend, page->RxDBGridLendVideo, QPoint(40, 20)));
     QVERIFY(page->TableLend().isEmpty());
     QCOMPARE(answers.pending(), 0);
+}
+
+// The menu bar walked by keys switches the pages as its page menus open, through every
+// menu and back to "Půjčení": the basket keeps its line and the customer box gets the keys
+// again.
+void TestLendPage::menuWalkKeepsBasket()
+{
+    QFETCH(Engine, engine);
+    LendPageDesk desk(engine, &m_hooks);
+    QVERIFY2(desk.ready(), qPrintable(desk.error()));
+    TLendPage *page = desk.page;
+    desk.pick(4, 2);
+    ModalAnswers answers({Escape()});
+    page->RxDBGridLendVideo->setFocus();
+    desk.key(Qt::Key_Return);
+    QCOMPARE(desk.basket(), QString("2:7.11./1"));
+
+    desk.activate();
+    page->Int64EditLendCustomer->setFocus();
+    desk.key(Qt::Key_F10);
+    desk.key(Qt::Key_Down); // "Valmedo" opens
+    QList<int> pages;
+    for (int title = 0; title < 7; ++title) { // to "O programu..." and
+        desk.key(Qt::Key_Right);
+        pages << desk.window()->pageIndex();
+    }
+    for (int title = 0; title < 4; ++title) { // back to "Půjčení"
+        desk.key(Qt::Key_Left);
+        pages << desk.window()->pageIndex();
+    }
+    QCOMPARE(pages, QList<int>({0, 1, 2, 3, 4, 4, 4, 4, 4, 3, 2}));
+    QVERIFY(QApplication::activePopupWidget());
+    desk.key(Qt::Key_Escape);
+    desk.key(Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(desk.basket(), QString("2:7.11./1"));
+    QCOMPARE(page->StatusTexts().first(), QString(" Položek: 1"));
+    QCOMPARE(desk.window()->focusWidget(), page->Int64EditLendCustomer);
+    QCOMPARE(desk.currentCustomer(), qint64(4));
 }
 
 QTEST_MAIN(TestLendPage)
