@@ -1,8 +1,10 @@
 #include "core/DialogButton.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 
 TDialogButton::TDialogButton(QWidget *parent)
     : TDialogButton(QString(), parent)
@@ -48,4 +50,41 @@ void AddDialogButtons(QDialog *dialog, QBoxLayout *layout, bool okIsDefault,
             onCancel();
         dialog->reject();
     });
+}
+
+namespace {
+
+class PlainMnemonics : public QObject {
+public:
+    explicit PlainMnemonics(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) || key->text().size() != 1)
+            return false;
+        const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+        for (QAbstractButton *button : m_window->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->isEnabled()
+                && QKeySequence::mnemonic(button->text()) == withAlt) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void PressButtonsByPlainMnemonic(QWidget *window)
+{
+    new PlainMnemonics(window);
 }
