@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -171,6 +172,11 @@ int TRxDBGridEx::ColumnTitleWidth(int column) const
     return static_cast<const TRxDBGridTitle *>(horizontalHeader())->TitleWidth(column);
 }
 
+QString TRxDBGridEx::ShownColumnTitle(int column) const
+{
+    return static_cast<const TRxDBGridTitle *>(horizontalHeader())->ShownTitle(column);
+}
+
 bool TRxDBGridEx::ColumnTitleNormal(int column) const
 {
     const QColor c = ColumnTitleColor(column);
@@ -310,14 +316,28 @@ int TRxDBGridTitle::TitleWidth(int column) const
     QFont font;
     QColor background;
     Params(column, &font, &background);
-    const QFontMetrics metrics(font);
+    // Whole pixels up: a text a fraction wider than its room would be cut.
+    const QFontMetricsF metrics(font);
     const QString title = m_grid->ColumnTitle(column);
     const QStringList words = Wraps(m_grid->TitleHeight(), font)
         ? title.split(u' ', Qt::SkipEmptyParts) : QStringList{title};
     int text = 0;
     for (const QString &word : words)
-        text = qMax(text, metrics.horizontalAdvance(word));
+        text = qMax(text, qCeil(metrics.horizontalAdvance(word)));
     return text + 2 * TitleMargin + (MayShowMarker(column) ? MarkerWidth : 0);
+}
+
+QString TRxDBGridTitle::ShownTitle(int column) const
+{
+    QFont font;
+    QColor background;
+    const SortMarker marker = Params(column, &font, &background);
+    const QString title = m_grid->ColumnTitle(column);
+    if (Wraps(height(), font))
+        return title;
+    // A title wider than its column (one narrowed by hand) ends in "…" before the marker.
+    const int room = sectionSize(column) - 2 * TitleMargin - (marker == SortMarker::None ? 0 : MarkerWidth);
+    return QFontMetricsF(font).elidedText(title, Qt::ElideRight, room);
 }
 
 QSize TRxDBGridTitle::sectionSizeFromContents(int logicalIndex) const
@@ -351,14 +371,10 @@ void TRxDBGridTitle::paintSection(QPainter *painter, const QRect &rect, int logi
     painter->setClipRect(rect);
     const QRect textRect = rect.adjusted(TitleMargin, 0, -TitleMargin - markerWidth, 0);
     const bool twoLines = Wraps(textRect.height(), font);
-    // A title wider than its column (one narrowed by hand) ends in "…" before the marker.
-    const QString title = twoLines ? m_grid->ColumnTitle(logicalIndex)
-                                   : QFontMetrics(font).elidedText(m_grid->ColumnTitle(logicalIndex),
-                                                                   Qt::ElideRight, textRect.width());
     painter->drawText(textRect,
                       m_grid->ColumnTitleAlignment(logicalIndex) | Qt::AlignVCenter
                           | (twoLines ? Qt::TextWordWrap : Qt::TextSingleLine),
-                      title);
+                      ShownTitle(logicalIndex));
     if (marker != SortMarker::None) {
         // A small triangle at the right: its point down or up.
         const qreal cx = rect.right() - 7;

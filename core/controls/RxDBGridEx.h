@@ -49,6 +49,8 @@ public:
     // title wraps, else the whole title, with the title's margins and the room of its sort
     // marker when the title sorts.
     int ColumnTitleWidth(int column) const;
+    // The title as its column shows it: whole, or ending in "…" where the column is narrower.
+    QString ShownColumnTitle(int column) const;
 
     // The grid options of the popup menu.
     bool RowSelect() const { return selectionBehavior() == SelectRows; }
@@ -125,8 +127,9 @@ public:
 
     // The marker drawn in a title, after OnGetBtnParams.
     SortMarker Marker(int column) const;
-    // See TRxDBGridEx::ColumnTitleWidth.
+    // See TRxDBGridEx::ColumnTitleWidth and ShownColumnTitle.
     int TitleWidth(int column) const;
+    QString ShownTitle(int column) const;
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;

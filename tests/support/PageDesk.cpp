@@ -118,7 +118,8 @@ QStringList CutTitles(const TRxDBGridEx *grid)
     QStringList cut;
     for (int column = 0; column < grid->model()->columnCount(); ++column)
         if (!grid->isColumnHidden(column) && grid->columnWidth(column) > 0
-            && grid->columnWidth(column) < grid->ColumnTitleWidth(column))
+            && (grid->columnWidth(column) < grid->ColumnTitleWidth(column)
+                || grid->ShownColumnTitle(column) != grid->ColumnTitle(column)))
             cut << grid->ColumnTitle(column);
     return cut;
 }

@@ -52,5 +52,5 @@ void PressOn(QWidget *widget, Qt::Key key);
 void TypeText(QWidget *widget, const QString &text);
 
 // The titles of the grid's shown columns that are narrower than the title needs whole with
-// the room of its sort marker (none, when every title shows whole).
+// the room of its sort marker, or that show it cut (none, when every title shows whole).
 QStringList CutTitles(const TRxDBGridEx *grid);
