@@ -1,10 +1,11 @@
 #include "core/DialogButton.h"
 
+#include "core/Utils.h"
+
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QKeySequence>
 
 TDialogButton::TDialogButton(QWidget *parent)
     : TDialogButton(QString(), parent)
@@ -54,6 +55,19 @@ void AddDialogButtons(QDialog *dialog, QBoxLayout *layout, bool okIsDefault,
 
 namespace {
 
+// The letter marked by "&" in a caption, in capitals ("&&" is a plain "&"); none without one.
+QChar MnemonicOf(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toUpper();
+        ++i;
+    }
+    return {};
+}
+
 class PlainMnemonics : public QObject {
 public:
     explicit PlainMnemonics(QWidget *window) : QObject(window), m_window(window)
@@ -67,10 +81,10 @@ public:
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) || key->text().size() != 1)
             return false;
-        const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+        // A Czech keyboard types the digits' row without Shift as "+ěščřžýáíé".
+        const QChar typed = CzechNumberRowDigit(key->text().front()).toUpper();
         for (QAbstractButton *button : m_window->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && button->isEnabled()
-                && QKeySequence::mnemonic(button->text()) == withAlt) {
+            if (button->isVisible() && button->isEnabled() && MnemonicOf(button->text()) == typed) {
                 button->click();
                 return true;
             }

@@ -31,6 +31,7 @@
 #include "support/LendShop.h"
 #include "support/LoggedInDesk.h"
 #include "support/ModalAnswers.h"
+#include "support/PageDesk.h"
 #include "support/TestCommands.h"
 #include "support/TestLends.h"
 
@@ -460,8 +461,8 @@ void TestLendDialog::dayButtonsCalendarAndWheel()
 
 // The day buttons and the calendar by keys: Alt with a button's digit re-dates the line and
 // leaves the keys in the code box; Tab reaches the buttons after the calendar, where the plain
-// digit presses one (in the code box a digit is typed); Space on the calendar re-dates the
-// line to its day, Enter there extends it by a day.
+// digit presses one, also as a Czech keyboard types it (in the code box a digit is typed);
+// Space on the calendar re-dates the line to its day, Enter there extends it by a day.
 void TestLendDialog::dayButtonsAndCalendarByKeys()
 {
     LoggedInDesk session(Engine::SQLite);
@@ -491,21 +492,25 @@ void TestLendDialog::dayButtonsAndCalendarByKeys()
         QCOMPARE(walk, QStringList({"EditTitle", "qt_calendar_calendarview", "Button1Day"}));
         Key(form, Qt::Key_2);
         QCOMPARE(desk.lines(), QStringLiteral("1:8.11./2/-"));
-
-        Key(form, Qt::Key_Tab, Qt::ShiftModifier); // back on the calendar, at the 8th
-        Key(form, Qt::Key_Right);
-        QCOMPARE(form->MonthCalendar->selectedDate(), QDate(2005, 11, 9));
-        QCOMPARE(desk.lines(), QStringLiteral("1:8.11./2/-")); // moving picks no day
-        Key(form, Qt::Key_Space);
+        TypeText(form->focusWidget(), QStringLiteral("š")); // the Czech keyboard's 3
         QCOMPARE(desk.lines(), QStringLiteral("1:9.11./3/-"));
+        Key(form, Qt::Key_1);
+        QCOMPARE(desk.lines(), QStringLiteral("1:7.11./1/-"));
+
+        Key(form, Qt::Key_Tab, Qt::ShiftModifier); // back on the calendar, at the 7th
+        Key(form, Qt::Key_Right);
+        QCOMPARE(form->MonthCalendar->selectedDate(), QDate(2005, 11, 8));
+        QCOMPARE(desk.lines(), QStringLiteral("1:7.11./1/-")); // moving picks no day
+        Key(form, Qt::Key_Space);
+        QCOMPARE(desk.lines(), QStringLiteral("1:8.11./2/-"));
         Key(form, Qt::Key_Return);
-        QCOMPARE(desk.lines(), QStringLiteral("1:10.11./4/-"));
+        QCOMPARE(desk.lines(), QStringLiteral("1:9.11./3/-"));
 
         form->Int64EditVideo->setFocus();
         form->Int64EditVideo->selectAll();
         Key(form, Qt::Key_2);
         QCOMPARE(form->Int64EditVideo->text(), QStringLiteral("2"));
-        QCOMPARE(desk.lines(), QStringLiteral("1:10.11./4/-"));
+        QCOMPARE(desk.lines(), QStringLiteral("1:9.11./3/-"));
         Key(form, Qt::Key_Escape);
     }));
     LendStart(desk, false, 1);
