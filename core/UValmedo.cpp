@@ -399,11 +399,15 @@ void TFormValmedo::createFunctionPanel()
     refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(refresh, &QToolButton::clicked, this,
             [this] { RunReported([this] { SpeedButtonRefreshClick(); }); });
+    action(ValmedoAction::CustomerFind)->setToolTip(QStringLiteral("Hledat zákazníka [Ctrl+F]"));
     QToolButton *customerSearch = tool(QStringLiteral("SpeedButtonCustomerSearch"), QString());
     customerSearch->setDefaultAction(action(ValmedoAction::CustomerFind));
+    key(customerSearch, QKeySequence(Qt::CTRL | Qt::Key_F));
     customerSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    action(ValmedoAction::VideoFind)->setToolTip(QStringLiteral("Hledat video [Ctrl+Shift+F]"));
     QToolButton *videoSearch = tool(QStringLiteral("SpeedButtonVideoSearch"), QString());
     videoSearch->setDefaultAction(action(ValmedoAction::VideoFind));
+    key(videoSearch, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     videoSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     QToolButton *view = tool(QStringLiteral("SpeedButtonView"), QStringLiteral("Přehled dne [Ctrl+D]"));
     key(view, QKeySequence(Qt::CTRL | Qt::Key_D));

@@ -312,8 +312,8 @@ private slots:
         QVERIFY(desk.window()->isVisible());
     }
 
-    // The refresh and the day overview by their keys, from the number field, which keeps
-    // the keys.
+    // The refresh, the two find windows and the day overview by their keys, from the number
+    // field, which keeps the keys.
     void panelButtonKeys()
     {
         OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
@@ -331,12 +331,25 @@ private slots:
             viewShown = true;
             return std::make_unique<QDialog>();
         };
+        // The offscreen platform leaves no window active once a window is gone.
+        auto activate = [&desk] {
+            desk.window()->activateWindow();
+            return QTest::qWaitForWindowActive(desk.window());
+        };
         answers.add(Reject());
-        // The offscreen platform leaves no window active once the wait window is gone.
-        desk.window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(desk.window()));
+        QVERIFY(activate());
         KeyToDesk(Qt::Key_D, Qt::ControlModifier);
         QVERIFY(viewShown);
+        answers.add(Reject());
+        answers.add(Reject());
+        QVERIFY(activate());
+        KeyToDesk(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(activate());
+        KeyToDesk(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QStringList found;
+        for (const ShownWindow &w : ModalWindows(answers))
+            found << w.className;
+        QCOMPARE(found, QStringList({"QDialog", "TFormCustomerFind", "TFormVideoFind"}));
         QCOMPARE(QApplication::focusWidget(), field);
     }
 
