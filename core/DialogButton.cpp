@@ -79,10 +79,14 @@ public:
         if (watched != m_window || event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) || key->text().size() != 1)
+        if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) || key->text().size() != 1
+            || !qobject_cast<QAbstractButton *>(m_window->focusWidget()))
             return false;
-        // A Czech keyboard types the digits' row without Shift as "+ěščřžýáíé".
-        const QChar typed = CzechNumberRowDigit(key->text().front()).toUpper();
+        // A Czech keyboard types the digits' row without Shift as "+ěščřžýáíé"; the keypad's
+        // keys are what they say (its "+" is never a digit).
+        const QChar typed = (key->modifiers() & Qt::KeypadModifier ? key->text().front()
+                                                                   : CzechNumberRowDigit(key->text().front()))
+                                .toUpper();
         for (QAbstractButton *button : m_window->findChildren<QAbstractButton *>()) {
             if (button->isVisible() && button->isEnabled() && MnemonicOf(button->text()) == typed) {
                 button->click();

@@ -25,6 +25,6 @@ void AddDialogButtons(QDialog *dialog, QBoxLayout *layout, bool okIsDefault,
                       const std::function<void()> &onCancel = {});
 
 // The buttons of `window` take the plain letter or digit of their mnemonic as well as Alt with
-// it, as on the desktop: "a" presses "&Ano" when the control that has the focus takes no text
-// (a button), the key then reaching the window.
+// it, as on the desktop: "a" presses "&Ano" while a button has the focus (a box keeps every
+// key typed into it, also one it refuses).
 void PressButtonsByPlainMnemonic(QWidget *window);

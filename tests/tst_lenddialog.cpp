@@ -476,6 +476,12 @@ void TestLendDialog::dayButtonsAndCalendarByKeys()
     ModalAnswers answers;
     answers.add(Drive<TFormLend>([&](TFormLend *form) {
         QCOMPARE(form->ButtonDay[4]->text(), QStringLiteral("&5 dnů"));
+        // In the code box neither "+" is "1 den": the keypad's does nothing on an empty
+        // basket, the main row's is the Czech keyboard's 1, which the box refuses.
+        form->Int64EditVideo->setFocus();
+        Key(form, Qt::Key_Plus, Qt::KeypadModifier);
+        TypeText(form->Int64EditVideo, QStringLiteral("+"));
+        QCOMPARE(desk.lines(), QString());
         TypeCode(form, "1");
         Key(form, Qt::Key_Return);
         QCOMPARE(desk.lines(), QStringLiteral("1:7.11./1/-"));
