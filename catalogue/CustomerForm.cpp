@@ -6,6 +6,7 @@
 #include "core/RunReported.h"
 #include "core/USetupVideo.h"
 #include "core/controls/Int64Edit.h"
+#include "core/controls/RadioGroup.h"
 #include "core/database/Lookups.h"
 
 #include <QButtonGroup>
@@ -95,6 +96,7 @@ void TFormCustomer::createLimitAndText(QWidget *parent)
         m_limits->addButton(radio, i);
         radios->addWidget(radio);
     }
+    UseRadioGroupKeys(m_limits->buttons());
     m_limitRow->addWidget(RadioGroupLimit, 1);
     layout->addLayout(m_limitRow);
 

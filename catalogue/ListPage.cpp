@@ -104,6 +104,8 @@ QToolButton *CreateFunctionButton(QWidget *panel, const FunctionButton &b)
 {
     auto *button = Named<QToolButton>(panel, b.name, QString::fromUtf8(b.caption));
     button->setAutoRaise(true);
+    // No Tab stop: its action has a key or a menu item, and Tab walks the page's boxes and lists.
+    button->setFocusPolicy(Qt::NoFocus);
     if (QAction *action = WindowAction(b.action)) {
         QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
         QObject::connect(action, &QAction::changed, button,

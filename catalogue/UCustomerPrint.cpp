@@ -5,6 +5,7 @@
 #include "core/NamedWidget.h"
 #include "core/UValmedo.h"
 #include "core/controls/PrinterComboBox.h"
+#include "core/controls/RadioGroup.h"
 #include "core/database/DataSet.h"
 #include "reports/layouts/ListLayout.h"
 #include "reports/layouts/UQRCustomerA4.h"
@@ -38,6 +39,7 @@ TFormCustomerPrint::TFormCustomerPrint(QWidget *parent)
     for (QRadioButton *choice : {RadioButtonCustomer, RadioButtonCards, RadioButtonCard, RadioButtonHistory})
         choices->addWidget(choice);
     RadioButtonCustomer->setChecked(true);
+    UseRadioGroupKeys({RadioButtonCustomer, RadioButtonCards, RadioButtonCard, RadioButtonHistory});
     layout->addWidget(GroupBoxPrint, 1);
 
     auto *buttons = new QVBoxLayout;

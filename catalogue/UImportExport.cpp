@@ -13,6 +13,7 @@
 #include "core/Modal.h"
 #include "core/RunGlobals.h"
 #include "core/RunReported.h"
+#include "core/controls/RadioGroup.h"
 #include "core/database/BrowseQuery.h"
 #include "core/database/DataSetRoutines.h"
 #include "core/database/Database.h"
@@ -96,6 +97,7 @@ void TFormImportExport::createChoices()
     RadioButtonExport = addChoice(GroupBoxImportExport, QStringLiteral("RadioButtonExport"),
                                   QStringLiteral("Exportovat data do Excelu"));
     RadioButtonExport->setChecked(true);
+    UseRadioGroupKeys({RadioButtonImportAdd, RadioButtonImportDelete, RadioButtonExport});
 }
 
 void TFormImportExport::createButtons()

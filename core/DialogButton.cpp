@@ -1,5 +1,8 @@
 #include "core/DialogButton.h"
 
+#include "core/Utils.h"
+
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QKeyEvent>
@@ -48,4 +51,58 @@ void AddDialogButtons(QDialog *dialog, QBoxLayout *layout, bool okIsDefault,
             onCancel();
         dialog->reject();
     });
+}
+
+namespace {
+
+// The letter marked by "&" in a caption, in capitals ("&&" is a plain "&"); none without one.
+QChar MnemonicOf(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toUpper();
+        ++i;
+    }
+    return {};
+}
+
+class PlainMnemonics : public QObject {
+public:
+    explicit PlainMnemonics(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier) || key->text().size() != 1
+            || !qobject_cast<QAbstractButton *>(m_window->focusWidget()))
+            return false;
+        // A Czech keyboard types the digits' row without Shift as "+ěščřžýáíé"; the keypad's
+        // keys are what they say (its "+" is never a digit).
+        const QChar typed = (key->modifiers() & Qt::KeypadModifier ? key->text().front()
+                                                                   : CzechNumberRowDigit(key->text().front()))
+                                .toUpper();
+        for (QAbstractButton *button : m_window->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->isEnabled() && MnemonicOf(button->text()) == typed) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void PressButtonsByPlainMnemonic(QWidget *window)
+{
+    new PlainMnemonics(window);
 }

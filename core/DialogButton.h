@@ -23,3 +23,8 @@ protected:
 // `onCancel` runs before Storno closes the dialog.
 void AddDialogButtons(QDialog *dialog, QBoxLayout *layout, bool okIsDefault,
                       const std::function<void()> &onCancel = {});
+
+// The buttons of `window` take the plain letter or digit of their mnemonic as well as Alt with
+// it, as on the desktop: "a" presses "&Ano" while a button has the focus (a box keeps every
+// key typed into it, also one it refuses).
+void PressButtonsByPlainMnemonic(QWidget *window);

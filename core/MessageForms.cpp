@@ -1,5 +1,7 @@
 #include "core/MessageForms.h"
 
+#include "core/DialogButton.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -46,6 +48,7 @@ TMessageForm::TMessageForm(const QString &caption, int standardPixmap, const QSt
 {
     setWindowTitle(caption);
     setFixedSize(clientSize);
+    PressButtonsByPlainMnemonic(this);
 
     Image = new QLabel(this);
     Image->setObjectName(QStringLiteral("Image"));

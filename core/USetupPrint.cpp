@@ -2,6 +2,7 @@
 
 #include "core/NamedWidget.h"
 #include "core/Texts.h"
+#include "core/controls/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -117,6 +118,7 @@ TFormSetupPrint::TFormSetupPrint(QWidget *parent)
         RadioButtonManual = Named<QRadioButton>(group, "RadioButtonManual", QStringLiteral("Manuální tisk dokladů"));
         RadioButtonAuto = Named<QRadioButton>(group, "RadioButtonAuto", QStringLiteral("Automatický tisk"));
         RadioButtonManual->setChecked(true);
+        UseRadioGroupKeys({RadioButtonManual, RadioButtonAuto});
         CheckBoxExtra = Named<QCheckBox>(group, "CheckBoxExtra",
                                          QStringLiteral("Není-li doplatek, netisknout doklad o vrácení"));
         for (QWidget *w : std::initializer_list<QWidget *>{CheckBoxOriginal, CheckBoxCopy, RadioButtonManual,
@@ -131,6 +133,7 @@ TFormSetupPrint::TFormSetupPrint(QWidget *parent)
         RadioButtonA5 = Named<QRadioButton>(group, "RadioButtonA5",
                                             QStringLiteral("Automatická volba (do 10 položek A5, jinak A4)"));
         RadioButtonA5->setChecked(true);
+        UseRadioGroupKeys({RadioButtonA4, RadioButtonA5});
         column->addWidget(RadioButtonA4);
         column->addWidget(RadioButtonA5);
         choices->addWidget(group);

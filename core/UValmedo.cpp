@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -246,52 +247,52 @@ void TFormValmedo::createActions()
             RunReported([this, handler] { (this->*handler)(); });
         });
     };
-    QAction *close = addWindowAction(ValmedoAction::Close, QStringLiteral("Konec..."),
+    QAction *close = addWindowAction(ValmedoAction::Close, QStringLiteral("&Konec..."),
                                      QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(close, &QAction::triggered, this, &TFormValmedo::ActionCloseExecute);
-    reported(addWindowAction(ValmedoAction::SetupVideo, QStringLiteral("Půjčovna...")),
+    reported(addWindowAction(ValmedoAction::SetupVideo, QStringLiteral("&Půjčovna...")),
              &TFormValmedo::ActionSetupVideoExecute);
-    reported(addWindowAction(ValmedoAction::SetupPrint, QStringLiteral("Tisk dokladů...")),
+    reported(addWindowAction(ValmedoAction::SetupPrint, QStringLiteral("&Tisk dokladů...")),
              &TFormValmedo::ActionSetupPrintExecute);
-    reported(addWindowAction(ValmedoAction::Medium, QStringLiteral("Nosiče a ceny...")),
+    reported(addWindowAction(ValmedoAction::Medium, QStringLiteral("&Nosiče a ceny...")),
              &TFormValmedo::ActionMediumExecute);
-    reported(addWindowAction(ValmedoAction::Direction, QStringLiteral("Žánry...")),
+    reported(addWindowAction(ValmedoAction::Direction, QStringLiteral("Žán&ry...")),
              &TFormValmedo::ActionDirectionExecute);
-    reported(addWindowAction(ValmedoAction::User, QStringLiteral("Uživatelé a hesla...")),
+    reported(addWindowAction(ValmedoAction::User, QStringLiteral("&Uživatelé a hesla...")),
              &TFormValmedo::ActionUserExecute);
-    reported(addWindowAction(ValmedoAction::Backup, QStringLiteral("Zálohování...")),
+    reported(addWindowAction(ValmedoAction::Backup, QStringLiteral("&Zálohování...")),
              &TFormValmedo::ActionBackupExecute);
-    reported(addWindowAction(ValmedoAction::Database, QStringLiteral("Údržba databáze...")),
+    reported(addWindowAction(ValmedoAction::Database, QStringLiteral("Údržba &databáze...")),
              &TFormValmedo::ActionDatabaseExecute);
-    reported(addWindowAction(ValmedoAction::About, QStringLiteral("O programu...")),
+    reported(addWindowAction(ValmedoAction::About, QStringLiteral("&O programu...")),
              &TFormValmedo::ActionAboutExecute);
 
     // The actions of the pages; the pages connect their handlers.
     addWindowAction(ValmedoAction::CustomerFind, QStringLiteral("Hledat zákazníka..."));
-    addWindowAction(ValmedoAction::CustomerNew, QStringLiteral("Nový zákazník..."),
+    addWindowAction(ValmedoAction::CustomerNew, QStringLiteral("&Nový zákazník..."),
                     QKeySequence(Qt::Key_F2));
-    addWindowAction(ValmedoAction::CustomerEdit, QStringLiteral("Editace zákazníka..."));
-    addWindowAction(ValmedoAction::CustomerDelete, QStringLiteral("Vyřazení zákazníka..."));
-    addWindowAction(ValmedoAction::CustomerExportImport, QStringLiteral("Import / Export..."));
-    addWindowAction(ValmedoAction::CustomerPrint, QStringLiteral("Tisk..."));
+    addWindowAction(ValmedoAction::CustomerEdit, QStringLiteral("&Editace zákazníka..."));
+    addWindowAction(ValmedoAction::CustomerDelete, QStringLiteral("&Vyřazení zákazníka..."));
+    addWindowAction(ValmedoAction::CustomerExportImport, QStringLiteral("&Import / Export..."));
+    addWindowAction(ValmedoAction::CustomerPrint, QStringLiteral("&Tisk..."));
     addWindowAction(ValmedoAction::VideoFind, QStringLiteral("Hledat video..."));
-    addWindowAction(ValmedoAction::VideoNew, QStringLiteral("Nové video..."),
+    addWindowAction(ValmedoAction::VideoNew, QStringLiteral("&Nové video..."),
                     QKeySequence(Qt::Key_F3));
-    addWindowAction(ValmedoAction::VideoEdit, QStringLiteral("Editace videa..."));
-    addWindowAction(ValmedoAction::VideoDelete, QStringLiteral("Vyřazení videa..."));
-    addWindowAction(ValmedoAction::VideoExportImport, QStringLiteral("Import / Export..."));
-    addWindowAction(ValmedoAction::VideoPrint, QStringLiteral("Tisk..."));
-    addWindowAction(ValmedoAction::LendNew, QStringLiteral("Nový zákazník..."),
+    addWindowAction(ValmedoAction::VideoEdit, QStringLiteral("&Editace videa..."));
+    addWindowAction(ValmedoAction::VideoDelete, QStringLiteral("&Vyřazení videa..."));
+    addWindowAction(ValmedoAction::VideoExportImport, QStringLiteral("&Import / Export..."));
+    addWindowAction(ValmedoAction::VideoPrint, QStringLiteral("&Tisk..."));
+    addWindowAction(ValmedoAction::LendNew, QStringLiteral("&Nový zákazník..."),
                     QKeySequence(Qt::Key_F4));
-    addWindowAction(ValmedoAction::LendSelect, QStringLiteral("Vybrat..."));
-    addWindowAction(ValmedoAction::LendDelete, QStringLiteral("Odebrat"));
-    addWindowAction(ValmedoAction::LendLend, QStringLiteral("Půjčit"));
-    addWindowAction(ValmedoAction::BackSelect, QStringLiteral("Vybrat..."));
-    addWindowAction(ValmedoAction::BackDelete, QStringLiteral("Odebrat"));
-    addWindowAction(ValmedoAction::BackBack, QStringLiteral("Vrátit"));
-    addWindowAction(ValmedoAction::LendsPrint, QStringLiteral("Tisk dokladu..."));
-    addWindowAction(ValmedoAction::LendsStatistics, QStringLiteral("Statistiky..."));
-    addWindowAction(ValmedoAction::LendsTotalPrint, QStringLiteral("Tisk tržeb..."));
+    addWindowAction(ValmedoAction::LendSelect, QStringLiteral("&Vybrat..."));
+    addWindowAction(ValmedoAction::LendDelete, QStringLiteral("&Odebrat"));
+    addWindowAction(ValmedoAction::LendLend, QStringLiteral("&Půjčit"));
+    addWindowAction(ValmedoAction::BackSelect, QStringLiteral("&Vybrat..."));
+    addWindowAction(ValmedoAction::BackDelete, QStringLiteral("&Odebrat"));
+    addWindowAction(ValmedoAction::BackBack, QStringLiteral("V&rátit"));
+    addWindowAction(ValmedoAction::LendsPrint, QStringLiteral("Tisk &dokladu..."));
+    addWindowAction(ValmedoAction::LendsStatistics, QStringLiteral("&Statistiky..."));
+    addWindowAction(ValmedoAction::LendsTotalPrint, QStringLiteral("Tisk &tržeb..."));
 
     // F5 to F9: a menu title takes no key, so the page menus' keys are window actions.
     for (int page = 0; page < 5; ++page) {
@@ -303,6 +304,20 @@ void TFormValmedo::createActions()
             RunReported([this, page] { MenuItemFunctionClick(page + 1); });
         });
     }
+
+    // F10 does what a lone Alt does: the menu bar takes the keys on its first menu, the
+    // arrows and Enter walk it and Esc gives the keys back. The bar watches its window for
+    // the press and release of Alt, so the key hands it those two.
+    QAction *menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("MenuBarKeyF10"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &press);
+        QCoreApplication::sendEvent(this, &release);
+    });
 }
 
 void TFormValmedo::createMenu()
@@ -324,13 +339,13 @@ void TFormValmedo::createMenu()
                 m->addAction(action(*item));
         }
     };
-    fill(menu(QStringLiteral("MenuItemValmedo"), QStringLiteral("Valmedo")), {ValmedoAction::Close});
+    fill(menu(QStringLiteral("MenuItemValmedo"), QStringLiteral("&Valmedo")), {ValmedoAction::Close});
     const QList<std::pair<QString, QString>> pageMenus = {
-        {QStringLiteral("MenuItemCustomer"), QStringLiteral("Zákazníci")},
-        {QStringLiteral("MenuItemVideo"), QStringLiteral("Video")},
-        {QStringLiteral("MenuItemLend"), QStringLiteral("Půjčení")},
-        {QStringLiteral("MenuItemBack"), QStringLiteral("Vracení")},
-        {QStringLiteral("MenuItemLends"), QStringLiteral("Doklady")},
+        {QStringLiteral("MenuItemCustomer"), QStringLiteral("&Zákazníci")},
+        {QStringLiteral("MenuItemVideo"), QStringLiteral("V&ideo")},
+        {QStringLiteral("MenuItemLend"), QStringLiteral("&Půjčení")},
+        {QStringLiteral("MenuItemBack"), QStringLiteral("V&racení")},
+        {QStringLiteral("MenuItemLends"), QStringLiteral("&Doklady")},
     };
     const QList<QList<Item>> pageItems = {
         {ValmedoAction::CustomerNew, ValmedoAction::CustomerEdit, ValmedoAction::CustomerDelete, Item(),
@@ -352,7 +367,7 @@ void TFormValmedo::createMenu()
             RunReported([this, position] { MenuItemFunctionClick(position); });
         });
     }
-    fill(menu(QStringLiteral("MenuItemSetup"), QStringLiteral("Nastavení")),
+    fill(menu(QStringLiteral("MenuItemSetup"), QStringLiteral("&Nastavení")),
          {ValmedoAction::SetupVideo, ValmedoAction::SetupPrint, ValmedoAction::Medium,
           ValmedoAction::Direction, ValmedoAction::User, ValmedoAction::Backup, ValmedoAction::Database});
     bar->addAction(action(ValmedoAction::About));
@@ -376,6 +391,7 @@ void TFormValmedo::createFunctionPanel()
         b->setCheckable(true);
         b->setAutoRaise(true);
         b->setMinimumWidth(110);
+        b->setFocusPolicy(Qt::NoFocus); // F5 to F9 switch the pages; Tab walks the page
         b->setProperty("Tag", tag);
         group->addButton(b, tag);
         layout->addWidget(b);
@@ -389,20 +405,35 @@ void TFormValmedo::createFunctionPanel()
         b->setObjectName(name);
         b->setToolTip(tip);
         b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(b);
         return b;
     };
-    QToolButton *refresh = tool(QStringLiteral("SpeedButtonRefresh"), QStringLiteral("Obnovit"));
+    // A key presses the button in the whole window; the focus stays where the clerk types.
+    auto key = [this](QToolButton *button, const QKeySequence &shortcut) {
+        auto *a = new QAction(this);
+        a->setObjectName(button->objectName() + QStringLiteral("Key"));
+        a->setShortcut(shortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, button, &QToolButton::click);
+    };
+    QToolButton *refresh = tool(QStringLiteral("SpeedButtonRefresh"), QStringLiteral("Obnovit [Ctrl+R]"));
+    key(refresh, QKeySequence(Qt::CTRL | Qt::Key_R));
     refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(refresh, &QToolButton::clicked, this,
             [this] { RunReported([this] { SpeedButtonRefreshClick(); }); });
+    action(ValmedoAction::CustomerFind)->setToolTip(QStringLiteral("Hledat zákazníka [Ctrl+F]"));
     QToolButton *customerSearch = tool(QStringLiteral("SpeedButtonCustomerSearch"), QString());
     customerSearch->setDefaultAction(action(ValmedoAction::CustomerFind));
+    key(customerSearch, QKeySequence(Qt::CTRL | Qt::Key_F));
     customerSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    action(ValmedoAction::VideoFind)->setToolTip(QStringLiteral("Hledat video [Ctrl+Shift+F]"));
     QToolButton *videoSearch = tool(QStringLiteral("SpeedButtonVideoSearch"), QString());
     videoSearch->setDefaultAction(action(ValmedoAction::VideoFind));
+    key(videoSearch, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     videoSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    QToolButton *view = tool(QStringLiteral("SpeedButtonView"), QStringLiteral("Přehled dne"));
+    QToolButton *view = tool(QStringLiteral("SpeedButtonView"), QStringLiteral("Přehled dne [Ctrl+D]"));
+    key(view, QKeySequence(Qt::CTRL | Qt::Key_D));
     view->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     connect(view, &QToolButton::clicked, this,
             [this] { RunReported([this] { SpeedButtonViewClick(); }); });
@@ -461,7 +492,7 @@ void TFormValmedo::NotebookPageChanged()
         a->setShortcuts({});
         const QString text = a->text().section(QLatin1Char('\t'), 0, 0); // no "Num +" shown
         a->setText(text);
-        a->setIconText(text); // a button never shows the key
+        a->setIconText(QString(text).remove(QLatin1Char('&'))); // a button shows neither key nor mnemonic
     }
 
     const int index = Notebook->currentIndex();

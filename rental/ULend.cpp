@@ -1,5 +1,6 @@
 #include "rental/ULend.h"
 
+#include "core/DialogButton.h"
 #include "core/Grids.h"
 #include "core/Messages.h"
 #include "core/Modal.h"
@@ -22,6 +23,7 @@
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -29,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -77,6 +81,7 @@ TFormLend::TFormLend(TLendDesk &desk, QWidget *parent)
     // The wheel, wherever it is turned over the dialog, and a click that enters the title box again.
     qApp->installEventFilter(this);
     Int64EditVideo->setFocus();     // the first control of the tab order
+    PressButtonsByPlainMnemonic(this); // a day button by its digit where no box takes it
 }
 
 TFormLend::~TFormLend()
@@ -158,12 +163,14 @@ void TFormLend::createCalendar()
     row->addWidget(MonthCalendar, 1);
 
     auto *days = new QVBoxLayout;
-    const QString captions[5] = {QStringLiteral("1 den"), QStringLiteral("2 dny"), QStringLiteral("3 dny"),
-                                 QStringLiteral("4 dny"), QStringLiteral("5 dnů")};
+    const QString captions[5] = {QStringLiteral("&1 den"), QStringLiteral("&2 dny"), QStringLiteral("&3 dny"),
+                                 QStringLiteral("&4 dny"), QStringLiteral("&5 dnů")};
     for (int n = 1; n <= 5; ++n) {
         QPushButton *button = ButtonDay[n - 1] =
             Named<QPushButton>(this, qPrintable(QStringLiteral("Button%1Day").arg(n)), captions[n - 1]);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches the buttons; neither a click nor Alt with the digit (caught in
+        // eventFilter) takes the focus from the box the next scan goes to.
+        button->setFocusPolicy(Qt::TabFocus);
         button->setMinimumWidth(90);
         connect(button, &QPushButton::clicked, this, [this, n] { RunReported([this, n] { ButtonDayClick(n); }); });
         days->addWidget(button);
@@ -250,6 +257,17 @@ void TFormLend::focusChanged(QWidget *now)
 
 bool TFormLend::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Shortcut && std::find(std::begin(ButtonDay), std::end(ButtonDay), watched)
+                                                  != std::end(ButtonDay)) {
+        static_cast<QPushButton *>(watched)->click();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+        && watched->isWidgetType() && MonthCalendar->isAncestorOf(static_cast<QWidget *>(watched))) {
+        // Space on the calendar re-dates as a click on its day does; Enter stays Select's.
+        RunReported([this] { MonthCalendarClick(MonthCalendar->selectedDate()); });
+        return true;
+    }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (widget == this || isAncestorOf(widget))

@@ -1,6 +1,7 @@
 #include "rental/UStatistics.h"
 
 #include "core/NamedWidget.h"
+#include "core/controls/RadioGroup.h"
 #include "core/database/DataSet.h"
 #include "core/database/DataSetRoutines.h"
 
@@ -56,6 +57,7 @@ void TFormStatistics::createControls()
     connect(RadioButtonYear, &QRadioButton::clicked, this, &TFormStatistics::RadioButtonYearClick);
     for (QRadioButton *button : {RadioButtonWeek, RadioButtonMonth, RadioButtonYear})
         row->addWidget(button);
+    UseRadioGroupKeys({RadioButtonWeek, RadioButtonMonth, RadioButtonYear});
     row->addStretch();
     ButtonClose = Named<QPushButton>(this, "ButtonClose", QStringLiteral("Zavřít"));
     ButtonClose->setDefault(true);

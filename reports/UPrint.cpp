@@ -2,6 +2,7 @@
 
 #include "core/DialogButton.h"
 #include "core/controls/PrinterComboBox.h"
+#include "core/controls/RadioGroup.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -67,6 +68,7 @@ void TFormPrint::createPageGroup(QHBoxLayout *row)
     RadioButtonAllPages->setChecked(true);
     RadioButtonPages = new QRadioButton(QStringLiteral("Stránky"), GroupBoxPage);
     RadioButtonPages->setObjectName(QStringLiteral("RadioButtonPages"));
+    UseRadioGroupKeys({RadioButtonAllPages, RadioButtonPages});
     LabelFrom = new QLabel(QStringLiteral("Od:"), GroupBoxPage);
     LabelFrom->setObjectName(QStringLiteral("LabelFrom"));
     RxSpinEditFrom = createSpinEdit(QStringLiteral("RxSpinEditFrom"), GroupBoxPage);

@@ -20,6 +20,7 @@
 #include "rental/UBack.h"
 #include "rental/UBackPage.h"
 #include "rental/URecapitulationBack.h"
+#include "support/Clerk.h"
 #include "support/DeskAnswers.h"
 #include "support/DeskFixture.h"
 #include "support/LoggedInDesk.h"
@@ -234,10 +235,14 @@ void TestBackPage::customerTypedAndBasketKeys()
     QCOMPARE(page->StatusTexts(), (QStringList{" Položek: 2", " Vratné: 30,00 Kč", " Záloha: 200,00 Kč"}));
     QCOMPARE(TotalDeposit, 200.0f);
 
-    // Del reaches the delete action only from a grid.
+    // Del reaches the delete action only from a grid, which Tab reaches from the boxes and
+    // leaves in one press each.
     desk.activate();
-    page->RxDBGridBack->setFocus();
+    QCOMPARE(TabWalk(page->Int64EditBackCustomer, 5),
+             QStringList({"ComboBoxBackName", "Int64EditBackVideo", "ComboBoxBackTitle", "RxDBGridBackVideo",
+                          "RxDBGridBack"}));
     page->TableBack->first();
+    QVERIFY(page->RxDBGridBack->currentIndex().isValid());
     desk.key(Qt::Key_Delete);
     QCOMPARE(Videos(*page->TableBack), QList<qint64>{2});
     QCOMPARE(page->StatusTexts().first(), QString(" Položek: 1"));

@@ -500,6 +500,43 @@ private slots:
                  closing == Closing::Ok ? QStringList({"Akční|1", "Drama|0", "Komedie|0"}) : before);
     }
 
+    // Both code books by keys alone: Tab leaves the grid in one press (the arrows move its
+    // current row) and walks on to the buttons, and Enter on Ok ends the window with Ok.
+    void codeBooksByKeys_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("media") << "ActionMedium";
+        QTest::newRow("genres") << "ActionDirection";
+    }
+    void codeBooksByKeys()
+    {
+        QFETCH(QString, action);
+        LoggedInDesk desk(Engine::SQLite);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        InsertDirection(QStringLiteral("Drama"));
+        InsertDirection(QStringLiteral("Western"));
+        QStringList walk;
+        int movedTo = -1;
+        ModalAnswers answers({[&](QDialog *dialog) {
+            auto *grid = dialog->findChild<TRxDBGridEx *>();
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(grid, Qt::Key_Down);
+            movedTo = grid->dataSet()->currentRow();
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                walk << dialog->focusWidget()->objectName();
+            }
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            return dialog->result();
+        }});
+        desk.action(action)->trigger();
+        QCOMPARE(movedTo, 1);
+        QCOMPARE(walk, QStringList({"ButtonAdd", "ButtonEdit", "ButtonDelete", "ButtonDefault", "ButtonOk"}));
+        QCOMPARE(answers.shown().at(0).result, int(QDialog::Accepted));
+        QVERIFY(!InTransactionFrame());
+    }
+
     // With no row left the row buttons are disabled and no default is shown.
     void emptyCodeBook_data() { AddEngineRows(); }
     void emptyCodeBook()

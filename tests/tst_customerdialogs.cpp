@@ -3,6 +3,7 @@
 // a change that fails and the search dialog. The empty list with the print and
 // import/export actions, the proposal typed over and the number typed into the search
 // dialog, as the videos have them, are tested in tst_cataloguepages.
+#include "catalogue/CustomerForm.h"
 #include "catalogue/UCustomerEdit.h"
 #include "catalogue/UCustomerFind.h"
 #include "catalogue/UCustomerNew.h"
@@ -188,6 +189,77 @@ private slots:
         desk.action("ActionCustomerEdit")->trigger();
         QCOMPARE(CustomerLines(1), QString("1:1/0"));
         QCOMPARE(desk.page()->ADOQueryCustomerVideo->recordCount(), 0);
+    }
+
+    // The restriction group by keys: Tab enters it on the ticked choice (the first one while
+    // none is ticked) and leaves it in one press; the arrows tick as they move, round the
+    // ends; the choice ticked is what Ok writes.
+    void restrictionByKeys_data()
+    {
+        QTest::addColumn<qint64>("customer"); // 0: a new one
+        QTest::addColumn<QString>("before");  // the control Tab leaves for the group
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<QList<int>>("arrows");
+        QTest::addColumn<QList<int>>("walked"); // the choice ticked after each arrow
+        const int up = Qt::Key_Up;
+        const int down = Qt::Key_Down;
+        QTest::newRow("new") << qint64(0) << "CheckBoxCard" << 2 << QList<int>{up, up, up, down, Qt::Key_Right}
+                             << QList<int>{1, 0, 3, 0, 1};
+        QTest::newRow("edit $") << qint64(5) << "EditIdentity" << 1 << QList<int>{down, Qt::Key_Left, up}
+                                << QList<int>{2, 1, 0};
+        QTest::newRow("edit, none ticked") << qint64(4) << "EditIdentity" << -1 << QList<int>{down}
+                                           << QList<int>{1};
+    }
+    void restrictionByKeys()
+    {
+        QFETCH(qint64, customer);
+        QFETCH(QString, before);
+        QFETCH(int, ticked);
+        QFETCH(QList<int>, arrows);
+        QFETCH(QList<int>, walked);
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        AddShop();
+        CustomerDesk desk(db);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        const auto drive = [&](TFormCustomer *f) {
+            auto focused = [f] { return f->focusWidget() ? f->focusWidget()->objectName() : QString(); };
+            auto press = [f](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                QTest::keyClick(f->focusWidget(), Qt::Key(key), modifiers);
+            };
+            f->findChild<QWidget *>(before)->setFocus();
+            press(Qt::Key_Tab);
+            QCOMPARE_EQ(focused(), QStringLiteral("RadioButtonLimit%1").arg(qMax(ticked, 0)));
+            QCOMPARE_EQ(f->LimitIndex(), ticked);
+            QList<int> seen;
+            for (int key : arrows) {
+                press(key);
+                seen << f->LimitIndex();
+                QCOMPARE_EQ(focused(), QStringLiteral("RadioButtonLimit%1").arg(f->LimitIndex()));
+            }
+            QCOMPARE_EQ(seen, walked);
+            press(Qt::Key_Space); // on the ticked choice: it stays ticked
+            QCOMPARE_EQ(f->LimitIndex(), walked.last());
+            press(Qt::Key_Tab);
+            QCOMPARE_EQ(focused(), QStringLiteral("EditText"));
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE_EQ(focused(), QStringLiteral("RadioButtonLimit%1").arg(walked.last()));
+            QVERIFY(f->ButtonOk->isEnabled());
+            f->ButtonOk->click();
+        };
+        ModalAnswers answers;
+        if (customer == 0) {
+            answers.add(On<TFormCustomerNew>([&](TFormCustomerNew *f) {
+                f->EditName->setText("Nový Jan");
+                drive(f);
+            }));
+            PressOn(desk.page()->Int64EditCustomerCustomer, Qt::Key_F2);
+        } else {
+            QVERIFY(desk.moveTo(customer));
+            answers.add(On<TFormCustomerEdit>(drive));
+            PressOn(desk.page()->RxDBGridCustomer, Qt::Key_Return);
+        }
+        QCOMPARE(answers.shown().size(), 1);
+        QCOMPARE(CustomerColumn(customer == 0 ? 3 : customer, "OMEZENI").toInt(), walked.last());
     }
 
     // The identity group needs ZAKAZNIK_EDITACE and nothing out, or SPECIAL; the history

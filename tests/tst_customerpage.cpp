@@ -118,13 +118,24 @@ private slots:
         QCOMPARE(titles, QStringList({"Kód - zákazník", "Jméno", "Telefon", "Adresa", "Adresa", "RČ", "OP",
                                       "Registrace", "Om.", ">>", "Text"}));
         // The table's widths, but the number and the registration widened to show 13 digits
-        // and a date with its time whole, at the cost of the name: the grid keeps its width.
+        // and a date with its time whole, and a title narrower than its text with the room of
+        // its sort marker widened to it, at the cost of the name: the grid keeps its width.
         const QFontMetrics metrics(grid->font());
         QVERIFY(widths[0] >= metrics.horizontalAdvance("0000000000000") + 6);
         QVERIFY(widths[7] >= metrics.horizontalAdvance("28.12.2000 20:28") + 6);
-        const int gained = widths[0] - 82 + widths[7] - 90;
+        const QList<int> table = {82, 234, 0, 258, 0, 74, 68, 90, 36, 30, 0};
+        QList<int> expected = table;
+        expected[0] = widths[0];
+        expected[7] = widths[7];
+        for (int c : {3, 5, 6, 8, 9})
+            expected[c] = qMax(table[c], grid->ColumnTitleWidth(c));
+        int gained = 0;
+        for (int c = 0; c < table.size(); ++c)
+            gained += c == 1 ? 0 : expected[c] - table[c];
         QVERIFY(gained > 0);
-        QCOMPARE(widths, QList<int>({widths[0], 234 - gained, 0, 258, 0, 74, 68, widths[7], 36, 30, 0}));
+        expected[1] = table[1] - gained;
+        QCOMPARE(widths, expected);
+        QCOMPARE(CutTitles(grid), QStringList());
         QCOMPARE(Column(page->ADOQueryCustomer, "ZAKAZNIK").first(), QString("0000000000001"));
         QCOMPARE(Column(page->ADOQueryCustomer, "OMEZENI"), QStringList({"-", "!", "+", "", "$"}));
         // A hidden column comes back from the popup with its own width.

@@ -17,7 +17,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QTest>
+#include <QtMath>
 #include <QVBoxLayout>
 
 namespace {
@@ -316,6 +318,8 @@ private slots:
     void titleHeight();
     void titleAlignmentAndWrap_data();
     void titleAlignmentAndWrap();
+    void titleRoomAndEllipsis_data();
+    void titleRoomAndEllipsis();
     void cellColorsInGrid();
     void popupColumns();
     void popupOptions_data();
@@ -588,6 +592,47 @@ void TestGrids::titleAlignmentAndWrap()
         QVERIFY2(qAbs(leftMargin - rightMargin) <= 2, qPrintable(QString("%1 %2").arg(leftMargin).arg(rightMargin)));
     else
         QVERIFY2(leftMargin <= 4, qPrintable(QString::number(leftMargin)));
+}
+
+// A title that sorts keeps the room of its marker whether it shows one or not; an empty grid
+// sized to its contents shows every title whole, and one narrowed by hand ends in "…".
+void TestGrids::titleRoomAndEllipsis_data()
+{
+    QTest::addColumn<bool>("sorts");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("no sort") << false << false;
+    QTest::newRow("sorts, unmarked") << true << false;
+    QTest::newRow("sorts, marked") << true << true;
+}
+
+void TestGrids::titleRoomAndEllipsis()
+{
+    QFETCH(bool, sorts);
+    QFETCH(bool, marked);
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("VIDEO"), QStringLiteral("Půjčovné / Vratné [Kč]")});
+    TRxDBGridEx grid;
+    grid.setModel(&model);
+    if (sorts)
+        grid.OnTitleBtnClick = [](TRxDBGridEx *, int) {};
+    if (marked)
+        grid.OnGetBtnParams = [](TRxDBGridEx *, int, QFont &, QColor &, SortMarker &marker) {
+            marker = SortMarker::Down;
+        };
+    showGrid(grid);
+    for (int column = 0; column < 2; ++column) {
+        const QString title = grid.ColumnTitle(column);
+        const int text = qCeil(QFontMetricsF(grid.horizontalHeader()->font()).horizontalAdvance(title));
+        QCOMPARE(grid.ColumnTitleWidth(column), text + 6 + (sorts ? 10 : 0));
+    }
+    grid.resizeColumnsToContents();
+    for (int column = 0; column < 2; ++column) {
+        QVERIFY(grid.columnWidth(column) >= grid.ColumnTitleWidth(column));
+        QCOMPARE(grid.ShownColumnTitle(column), grid.ColumnTitle(column));
+    }
+    grid.setColumnWidth(1, grid.ColumnTitleWidth(1) - 12);
+    QVERIFY2(grid.ShownColumnTitle(1).endsWith(QChar(0x2026)), qPrintable(grid.ShownColumnTitle(1)));
+    QVERIFY(grid.ShownColumnTitle(1).startsWith(QStringLiteral("Půjčovné")));
 }
 
 // Lent and overdue colours through the grid's cell hook: a coloured row that is

@@ -31,6 +31,7 @@
 #include "support/LendShop.h"
 #include "support/LoggedInDesk.h"
 #include "support/ModalAnswers.h"
+#include "support/PageDesk.h"
 #include "support/TestCommands.h"
 #include "support/TestLends.h"
 
@@ -229,6 +230,7 @@ private slots:
     void checksBeforeALineIsAdded();
     void dayButtonsCalendarAndWheel_data() { AddEngineRows(); }
     void dayButtonsCalendarAndWheel();
+    void dayButtonsAndCalendarByKeys();
     void aShopClosedEveryDayNeverHangs();
     void threeLineLendOfADepositCustomer_data() { AddEngineRows(); }
     void threeLineLendOfADepositCustomer();
@@ -455,6 +457,70 @@ void TestLendDialog::dayButtonsCalendarAndWheel()
         Key(form, Qt::Key_Escape);
     }));
     LendStart(desk, false, 1);
+}
+
+// The day buttons and the calendar by keys: Alt with a button's digit re-dates the line and
+// leaves the keys in the code box; Tab reaches the buttons after the calendar, where the plain
+// digit presses one, also as a Czech keyboard types it (in the code box a digit is typed);
+// Space on the calendar re-dates the line to its day, Enter there extends it by a day.
+void TestLendDialog::dayButtonsAndCalendarByKeys()
+{
+    LoggedInDesk session(Engine::SQLite);
+    QVERIFY2(session.isReady(), qPrintable(session.error()));
+    Shop();
+    AddLendCustomer(1, QStringLiteral("Novák"), 2);
+    CloseWeekend();
+    FormSetupVideo->IntegerEditMaxDays->SetValue(5);
+    TestDesk desk({1, QStringLiteral("Novák"), u'-', 0});
+
+    ModalAnswers answers;
+    answers.add(Drive<TFormLend>([&](TFormLend *form) {
+        QCOMPARE(form->ButtonDay[4]->text(), QStringLiteral("&5 dnů"));
+        // In the code box neither "+" is "1 den": the keypad's does nothing on an empty
+        // basket, the main row's is the Czech keyboard's 1, which the box refuses.
+        form->Int64EditVideo->setFocus();
+        Key(form, Qt::Key_Plus, Qt::KeypadModifier);
+        TypeText(form->Int64EditVideo, QStringLiteral("+"));
+        QCOMPARE(desk.lines(), QString());
+        TypeCode(form, "1");
+        Key(form, Qt::Key_Return);
+        QCOMPARE(desk.lines(), QStringLiteral("1:7.11./1/-"));
+        Key(form, Qt::Key_3, Qt::AltModifier);
+        QCOMPARE(desk.lines(), QStringLiteral("1:9.11./3/-"));
+        QCOMPARE(form->focusWidget(), form->Int64EditVideo);
+        QCOMPARE(form->MonthCalendar->selectedDate(), QDate(2005, 11, 9));
+
+        QStringList walk;
+        for (int i = 0; i < 3; ++i) {
+            Key(form, Qt::Key_Tab);
+            walk << form->focusWidget()->objectName();
+        }
+        QCOMPARE(walk, QStringList({"EditTitle", "qt_calendar_calendarview", "Button1Day"}));
+        Key(form, Qt::Key_2);
+        QCOMPARE(desk.lines(), QStringLiteral("1:8.11./2/-"));
+        TypeText(form->focusWidget(), QStringLiteral("š")); // the Czech keyboard's 3
+        QCOMPARE(desk.lines(), QStringLiteral("1:9.11./3/-"));
+        Key(form, Qt::Key_1);
+        QCOMPARE(desk.lines(), QStringLiteral("1:7.11./1/-"));
+
+        Key(form, Qt::Key_Tab, Qt::ShiftModifier); // back on the calendar, at the 7th
+        Key(form, Qt::Key_Right);
+        QCOMPARE(form->MonthCalendar->selectedDate(), QDate(2005, 11, 8));
+        QCOMPARE(desk.lines(), QStringLiteral("1:7.11./1/-")); // moving picks no day
+        Key(form, Qt::Key_Space);
+        QCOMPARE(desk.lines(), QStringLiteral("1:8.11./2/-"));
+        Key(form, Qt::Key_Return);
+        QCOMPARE(desk.lines(), QStringLiteral("1:9.11./3/-"));
+
+        form->Int64EditVideo->setFocus();
+        form->Int64EditVideo->selectAll();
+        Key(form, Qt::Key_2);
+        QCOMPARE(form->Int64EditVideo->text(), QStringLiteral("2"));
+        QCOMPARE(desk.lines(), QStringLiteral("1:9.11./3/-"));
+        Key(form, Qt::Key_Escape);
+    }));
+    LendStart(desk, false, 1);
+    QCOMPARE(answers.pending(), 0);
 }
 
 void TestLendDialog::aShopClosedEveryDayNeverHangs()

@@ -25,6 +25,7 @@
 #include "rental/ULend.h"
 #include "rental/ULendPage.h"
 #include "rental/URecapitulationLend.h"
+#include "support/Clerk.h"
 #include "support/LendShop.h"
 #include "support/LoggedInDesk.h"
 #include "support/ModalAnswers.h"
@@ -36,6 +37,7 @@
 #include "support/TestLends.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -90,6 +92,12 @@ struct LendPageDesk : DeskFixture {
     }
     bool ready() const { return page; }
     TVideoPage *videos() const { return window()->videoPage(); }
+    // The customer typed into the page's number box, the video made the list's current one.
+    void pick(qint64 customer, qint64 video) const
+    {
+        type(page->Int64EditLendCustomer, QString::number(customer));
+        QVERIFY(videos()->ADOQueryVideo->locate(QStringLiteral("VIDEO"), video));
+    }
     QAction *action(const char *name) const { return desk->action(name); }
     // The basket as "video:due/days" in its order.
     QString basket() const
@@ -145,6 +153,8 @@ private slots:
     void otherPagesReachTheBoxes();
     void basketKeysAndMouse_data() { AddEngineRows(); }
     void basketKeysAndMouse();
+    void menuWalkKeepsBasket_data() { AddEngineRows(); }
+    void menuWalkKeepsBasket();
 
 private:
     RecordedDeskHooks m_hooks;
@@ -454,8 +464,7 @@ void TestLendPage::basketKeysAndMouse()
     LendPageDesk desk(engine, &m_hooks);
     QVERIFY2(desk.ready(), qPrintable(desk.error()));
     TLendPage *page = desk.page;
-    desk.type(page->Int64EditLendCustomer, QStringLiteral("4"));
-    QVERIFY(desk.videos()->ADOQueryVideo->locate(QStringLiteral("VIDEO"), 2));
+    desk.pick(4, 2);
 
     // The basket and the code box as the dialog opens; Esc closes it.
     QString opened;
@@ -496,14 +505,18 @@ void TestLendPage::basketKeysAndMouse()
     QTest::mouseDClick(page->RxDBGridLend->viewport(), Qt::LeftButton, {}, row);
     QCOMPARE(opened, QString("2:7.11./1|2"));
 
-    // Del edits the boxes; on a grid it removes the current line.
+    // Del edits the boxes; on a grid, which Tab reaches from the boxes and leaves in one
+    // press each, it removes the basket's current line.
     desk.activate();
     desk.type(page->Int64EditLendVideo, QStringLiteral("1"));
     page->Int64EditLendVideo->setCursorPosition(0);
     desk.key(Qt::Key_Delete);
     QCOMPARE(page->Int64EditLendVideo->text(), QString());
     QCOMPARE(desk.basket(), QString("2:7.11./1"));
-    page->RxDBGridLendVideo->setFocus();
+    QCOMPARE(TabWalk(page->Int64EditLendCustomer, 5),
+             QStringList({"ComboBoxLendName", "Int64EditLendVideo", "ComboBoxLendTitle", "RxDBGridLendVideo",
+                          "RxDBGridLend"}));
+    QVERIFY(page->RxDBGridLend->currentIndex().isValid()); // its line shows as the current one
     desk.key(Qt::Key_Delete);
     QVERIFY(page->TableLend().isEmpty());
     QCOMPARE(desk.window()->focusWidget(), page->Int64EditLendCustomer);
@@ -524,6 +537,45 @@ void TestLendPage::basketKeysAndMouse()
     QVERIFY(DropGridRow(page->RxDBGridLend, page->RxDBGridLendVideo, QPoint(40, 20)));
     QVERIFY(page->TableLend().isEmpty());
     QCOMPARE(answers.pending(), 0);
+}
+
+// The menu bar walked by keys switches the pages as its page menus open, through every
+// menu and back to "Půjčení": the basket keeps its line and the customer box gets the keys
+// again.
+void TestLendPage::menuWalkKeepsBasket()
+{
+    QFETCH(Engine, engine);
+    LendPageDesk desk(engine, &m_hooks);
+    QVERIFY2(desk.ready(), qPrintable(desk.error()));
+    TLendPage *page = desk.page;
+    desk.pick(4, 2);
+    ModalAnswers answers({Escape()});
+    page->RxDBGridLendVideo->setFocus();
+    desk.key(Qt::Key_Return);
+    QCOMPARE(desk.basket(), QString("2:7.11./1"));
+
+    desk.activate();
+    page->Int64EditLendCustomer->setFocus();
+    desk.key(Qt::Key_F10);
+    desk.key(Qt::Key_Down); // "Valmedo" opens
+    QList<int> pages;
+    for (int title = 0; title < 7; ++title) { // to "O programu..." and
+        desk.key(Qt::Key_Right);
+        pages << desk.window()->pageIndex();
+    }
+    for (int title = 0; title < 4; ++title) { // back to "Půjčení"
+        desk.key(Qt::Key_Left);
+        pages << desk.window()->pageIndex();
+    }
+    QCOMPARE(pages, QList<int>({0, 1, 2, 3, 4, 4, 4, 4, 4, 3, 2}));
+    QVERIFY(QApplication::activePopupWidget());
+    desk.key(Qt::Key_Escape);
+    desk.key(Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(desk.basket(), QString("2:7.11./1"));
+    QCOMPARE(page->StatusTexts().first(), QString(" Položek: 1"));
+    QCOMPARE(desk.window()->focusWidget(), page->Int64EditLendCustomer);
+    QCOMPARE(desk.currentCustomer(), qint64(4));
 }
 
 QTEST_MAIN(TestLendPage)

@@ -17,6 +17,7 @@
 #include "support/CustomerDesk.h"
 #include "support/JournalShop.h"
 #include "support/ModalAnswers.h"
+#include "support/PageDesk.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -322,6 +323,25 @@ private slots:
 
     // No documents: zero sums, and the reprint and the takings say there is nothing to
     // print; the statistics still open.
+    // The journal's columns show their titles whole beside a sort marker, before and after
+    // a title sorts (the totals' long titles among them).
+    void titlesWhole()
+    {
+        JournalDesk desk(Engine::SQLite);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        TLendsPage *page = desk.page();
+        QCOMPARE(CutTitles(page->RxDBGridLends), QStringList());
+        QCOMPARE(CutTitles(page->RxDBGridLendsDetail), QStringList());
+        const int totals = page->ADOQueryLends->fieldIndex("PLATBA_CELKEM");
+        QVERIFY(totals >= 0);
+        const int width = page->RxDBGridLends->columnWidth(totals);
+        RxDBGridTitleBtnClick(page->RxDBGridLends, totals);
+        QVERIFY(static_cast<TRxDBGridTitle *>(page->RxDBGridLends->horizontalHeader())->Marker(totals)
+                != SortMarker::None);
+        QCOMPARE(page->RxDBGridLends->columnWidth(totals), width);
+        QCOMPARE(CutTitles(page->RxDBGridLends), QStringList());
+    }
+
     void emptyJournal_data() { AddEngineRows(); }
     void emptyJournal()
     {

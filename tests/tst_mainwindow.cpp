@@ -15,14 +15,18 @@
 #include "core/Utils.h"
 #include "core/VersionInfo.h"
 #include "core/controls/ActionKeys.h"
+#include "core/controls/RxDBGridEx.h"
+#include "support/Clerk.h"
 #include "support/LoggedInDesk.h"
 #include "support/ModalAnswers.h"
 #include "support/TestDatabase.h"
+#include "support/TestLends.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -182,25 +186,215 @@ private slots:
         QStringList titles;
         for (QAction *a : desk.window()->menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"Valmedo", "Zákazníci", "Video", "Půjčení", "Vracení",
-                                      "Doklady", "Nastavení", "O programu..."}));
+        QCOMPARE(titles, QStringList({"&Valmedo", "&Zákazníci", "V&ideo", "&Půjčení", "V&racení",
+                                      "&Doklady", "&Nastavení", "&O programu..."}));
         auto items = [&](const char *menu) {
             QStringList texts;
             for (QAction *a : desk.window()->findChild<QMenu *>(QLatin1String(menu))->actions())
                 texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
             return texts;
         };
-        QCOMPARE(items("MenuItemLend"), QStringList({"Nový zákazník...", "Editace zákazníka...", "-",
-                                                     "Vybrat...", "Půjčit", "Odebrat"}));
+        QCOMPARE(items("MenuItemLend"), QStringList({"&Nový zákazník...", "&Editace zákazníka...", "-",
+                                                     "&Vybrat...", "&Půjčit", "&Odebrat"}));
         QCOMPARE(items("MenuItemSetup"),
-                 QStringList({"Půjčovna...", "Tisk dokladů...", "Nosiče a ceny...", "Žánry...",
-                              "Uživatelé a hesla...", "Zálohování...", "Údržba databáze..."}));
+                 QStringList({"&Půjčovna...", "&Tisk dokladů...", "&Nosiče a ceny...", "Žán&ry...",
+                              "&Uživatelé a hesla...", "&Zálohování...", "Údržba &databáze..."}));
         QStringList popup;
         for (QAction *a : desk.window()->popupMenuRxDBGrid()->actions())
             popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(popup, QStringList({"Zobrazit sloupce", "-", "Výběr reprezentuje celý řádek",
                                      "Zobrazit oddělovací čáry mezi řádky",
                                      "Zobrazit oddělovací čáry mezi sloupci", "Vícenásobný výběr"}));
+    }
+
+    // Each title of the menu bar and each item of a menu has a mnemonic letter, none shared
+    // with a neighbour: among the bar's titles, and among one menu's items.
+    void menuMnemonicsUnique()
+    {
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        Desk desk(db);
+        auto check = [](const QList<QAction *> &actions, const QString &where) {
+            QStringList letters;
+            for (QAction *a : actions) {
+                if (a->isSeparator())
+                    continue;
+                const QString letter = QKeySequence::mnemonic(a->text()).toString();
+                QVERIFY2(!letter.isEmpty(), qPrintable(where + ": " + a->text()));
+                QVERIFY2(!letters.contains(letter), qPrintable(where + ": " + a->text() + " " + letter));
+                letters << letter;
+            }
+        };
+        check(desk.window()->menuBar()->actions(), QStringLiteral("bar"));
+        for (QAction *title : desk.window()->menuBar()->actions())
+            if (title->menu())
+                check(title->menu()->actions(), title->text());
+    }
+
+    // The menu by keys alone: F10 or a lone Alt takes the bar on its first title, the arrows
+    // walk it and Enter runs an item; Alt with a title's letter opens that menu, where an
+    // item's letter runs it. The keys come back to the page's number field afterwards.
+    void menuByKeys_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("action");
+        const int right = Qt::Key_Right;
+        const int down = Qt::Key_Down;
+        const int enter = Qt::Key_Return;
+        const int lone = Qt::Key_Alt;
+        QTest::newRow("F10 media") << QList<int>{Qt::Key_F10, right, right, right, right, right, right, down, down,
+                                                 down, enter}
+                                   << "ActionMedium";
+        QTest::newRow("Alt media") << QList<int>{lone, right, right, right, right, right, right, down, down, down,
+                                                 enter}
+                                   << "ActionMedium";
+        QTest::newRow("F10 takings") << QList<int>{Qt::Key_F10, right, right, right, right, right, down, down, enter}
+                                     << "ActionLendsTotalPrint";
+        QTest::newRow("Alt takings") << QList<int>{lone, right, right, right, right, right, down, down, enter}
+                                     << "ActionLendsTotalPrint";
+        QTest::newRow("letters media") << QList<int>{int(Qt::ALT | Qt::Key_N), Qt::Key_N} << "ActionMedium";
+        QTest::newRow("letters takings") << QList<int>{int(Qt::ALT | Qt::Key_D), Qt::Key_T}
+                                         << "ActionLendsTotalPrint";
+        QTest::newRow("letter of the bar") << QList<int>{int(Qt::ALT | Qt::Key_O)} << "ActionAbout";
+    }
+    void menuByKeys()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, action);
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        Desk desk(db);
+        QVERIFY(QTest::qWaitForWindowActive(desk.window()));
+        desk.window()->setPageIndex(TFormValmedo::PageLend);
+        QWidget *field = desk.page(TFormValmedo::PageLend)->numberField();
+        QCOMPARE(QApplication::focusWidget(), field);
+        desk.window()->parts().frameWindows[ValmedoAction::Medium] = [] { return new QDialog; };
+        QSignalSpy triggered(desk.action(action), &QAction::triggered);
+        ModalAnswers answers;
+        if (action != QLatin1String("ActionLendsTotalPrint"))
+            answers.add(Reject());
+        for (int key : keys) {
+            if (key == Qt::Key_Alt) {
+                QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+            } else {
+                const QKeyCombination combination = QKeyCombination::fromCombined(key);
+                KeyToDesk(combination.key(), combination.keyboardModifiers());
+            }
+        }
+        QCOMPARE(triggered.count(), 1);
+        QVERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY(!desk.window()->menuBar()->activeAction());
+        // The window's focused control (the offscreen platform may leave no window active
+        // after a window was answered).
+        QCOMPARE(desk.window()->focusWidget(), desk.page(desk.window()->pageIndex())->numberField());
+    }
+
+    // Esc closes the open menu, a second Esc leaves the bar: nothing ran, and the field the
+    // clerk typed in has the keys again with its text as it was.
+    void menuLeftByEsc()
+    {
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        Desk desk(db);
+        QVERIFY(QTest::qWaitForWindowActive(desk.window()));
+        desk.window()->setPageIndex(TFormValmedo::PageCustomer);
+        QLineEdit *field = desk.edit();
+        QTest::keyClicks(field, QStringLiteral("12"));
+        KeyToDesk(Qt::Key_F10);
+        QCOMPARE(desk.window()->menuBar()->activeAction()->objectName(), QString());
+        QCOMPARE(desk.window()->menuBar()->activeAction()->text(), QStringLiteral("&Valmedo"));
+        KeyToDesk(Qt::Key_Down);
+        QVERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        KeyToDesk(Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+        KeyToDesk(Qt::Key_Escape);
+        QVERIFY(!desk.window()->menuBar()->activeAction());
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QVERIFY(desk.window()->isVisible());
+    }
+
+    // The refresh, the two find windows and the day overview by their keys, from the number
+    // field, which keeps the keys.
+    void panelButtonKeys()
+    {
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        Desk desk(db);
+        QVERIFY(QTest::qWaitForWindowActive(desk.window()));
+        QWidget *field = desk.edit();
+        QSignalSpy refreshed(desk.window()->findChild<QToolButton *>(QStringLiteral("SpeedButtonRefresh")),
+                             &QToolButton::clicked);
+        ModalAnswers answers;
+        KeyToDesk(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(refreshed.count(), 1);
+        QCOMPARE(answers.shown().at(0).caption, QStringLiteral(" Čekejte"));
+        bool viewShown = false;
+        desk.window()->parts().view = [&viewShown] {
+            viewShown = true;
+            return std::make_unique<QDialog>();
+        };
+        // The offscreen platform leaves no window active once a window is gone.
+        auto activate = [&desk] {
+            desk.window()->activateWindow();
+            return QTest::qWaitForWindowActive(desk.window());
+        };
+        answers.add(Reject());
+        QVERIFY(activate());
+        KeyToDesk(Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(viewShown);
+        answers.add(Reject());
+        answers.add(Reject());
+        QVERIFY(activate());
+        KeyToDesk(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(activate());
+        KeyToDesk(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QStringList found;
+        for (const ShownWindow &w : ModalWindows(answers))
+            found << w.className;
+        QCOMPARE(found, QStringList({"QDialog", "TFormCustomerFind", "TFormVideoFind"}));
+        QCOMPARE(QApplication::focusWidget(), field);
+    }
+
+    // Every grid of the pages is one stop of the Tab order: Tab leaves it in one press and
+    // Shift+Tab comes back, its current row showing; the arrows move within it.
+    void pageGridsAreOneTabStop()
+    {
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        const QDateTime lent(QDate::currentDate(), QTime(9, 0));
+        AddTestCustomer(1, QStringLiteral("Novák"));
+        AddTestCustomer(2, QStringLiteral("Svoboda"));
+        for (int video = 1; video <= 3; ++video)
+            AddTestVideo(video, QStringLiteral("Film %1").arg(video));
+        const Money fee = Money::fromString(QStringLiteral("30"));
+        AddTestLend(1, 1, lent, {{1, lent.date().addDays(1), 1, fee, fee, Money()},
+                                 {2, lent.date().addDays(2), 2, fee, fee, Money()}});
+        Desk desk(db);
+        QVERIFY(QTest::qWaitForWindowActive(desk.window()));
+        int grids = 0;
+        for (int page = 0; page < 5; ++page) {
+            desk.window()->setPageIndex(page);
+            for (TRxDBGridEx *grid : desk.page(page)->findChildren<TRxDBGridEx *>()) {
+                if (!grid->isVisible())
+                    continue;
+                ++grids;
+                const QString name = grid->objectName();
+                grid->setFocus();
+                QCOMPARE(QApplication::focusWidget(), grid);
+                const int rows = grid->model()->rowCount();
+                QVERIFY2(rows == 0 || grid->currentIndex().isValid(), qPrintable(name));
+                if (rows >= 2) {
+                    const int row = grid->currentIndex().row();
+                    KeyToDesk(row == 0 ? Qt::Key_Down : Qt::Key_Up);
+                    QCOMPARE(grid->currentIndex().row(), row == 0 ? 1 : row - 1);
+                    QCOMPARE(QApplication::focusWidget(), grid);
+                }
+                KeyToDesk(Qt::Key_Tab);
+                QVERIFY2(QApplication::focusWidget() != grid, qPrintable(name));
+                KeyToDesk(Qt::Key_Tab, Qt::ShiftModifier);
+                QVERIFY2(QApplication::focusWidget() == grid, qPrintable(name));
+                KeyToDesk(Qt::Key_Tab, Qt::ShiftModifier);
+                QVERIFY2(QApplication::focusWidget() != grid, qPrintable(name));
+            }
+        }
+        QCOMPARE(grids, 10); // two on each page
     }
 
     // After a switch by key, button or menu, Enter runs only the new page's main
@@ -309,7 +503,7 @@ private slots:
         desk.window()->setPageIndex(TFormValmedo::PageBack);
         QCOMPARE(shown("ActionLendLend"), QString());
         QCOMPARE(desk.action("ActionLendLend")->text(),
-                 QStringLiteral("Půjčit"));
+                 QStringLiteral("&Půjčit"));
         QCOMPARE(shown("ActionBackBack"), QStringLiteral("Num +"));
         desk.window()->setPageIndex(TFormValmedo::PageCustomer);
         QCOMPARE(shown("ActionCustomerEdit"), QStringLiteral("Enter"));

@@ -218,6 +218,26 @@ private Q_SLOTS:
         QTest::newRow("Enter, no default") << false << PressKey(Qt::Key_Return) << false << "ButtonNo";
         QTest::newRow("Esc, yes default") << true << PressKey(Qt::Key_Escape) << false << "";
         QTest::newRow("close box, yes default") << true << CloseBox() << false << "";
+        // A button's letter, plain (either case) or with Alt, whichever button has the focus.
+        QTest::newRow("a, no default") << false << PressKey(Qt::Key_A) << true << "ButtonYes";
+        QTest::newRow("n, yes default") << true << PressKey(Qt::Key_N) << false << "ButtonNo";
+        const auto shifted = [](QDialog *d) {
+            QTest::keyClick(d->focusWidget(), Qt::Key_A, Qt::ShiftModifier);
+            return d->result();
+        };
+        QTest::newRow("A, no default") << false << Answer(shifted) << true << "ButtonYes";
+        const auto withAlt = [](QDialog *d) {
+            // A mnemonic is a key of the active window; its button presses itself visibly.
+            d->activateWindow();
+            if (QTest::qWaitForWindowActive(d)) {
+                QTest::keyClick(d->focusWidget(), Qt::Key_A, Qt::AltModifier);
+                QTest::qWaitFor([d] { return !d->isVisible(); });
+            }
+            return d->result();
+        };
+        QTest::newRow("Alt+A, no default") << false << Answer(withAlt) << true << "ButtonYes";
+        // Another letter leaves the question open: closed by nothing, it answers "Ne".
+        QTest::newRow("x, yes default") << true << PressKey(Qt::Key_X) << false << "";
     }
     void questionAnswer()
     {

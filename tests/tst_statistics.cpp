@@ -130,17 +130,20 @@ void TestStatistics::windowDrawsTheJournal()
     QCOMPARE(form.Chart->axes(Qt::Horizontal).value(0)->titleText(), QString("Časové období (dny, měsíce)"));
     QVERIFY(!form.Chart->legend()->isVisible());
 
-    form.RadioButtonMonth->click();
+    // The views by the arrows: the group ticks as it moves, round from the year to the week.
+    QTest::keyClick(form.RadioButtonWeek, Qt::Key_Right);
+    QVERIFY(form.RadioButtonMonth->isChecked());
     QCOMPARE(form.Chart->title(), QString("Měsíční statistika"));
     QCOMPARE(form.Series->count(), 31);
     QCOMPARE(float(form.Series->at(4).y()), 65.5f);
     QCOMPARE(labels().value(9), QString("10."));
 
-    form.RadioButtonYear->click();
+    QTest::keyClick(form.RadioButtonMonth, Qt::Key_Down);
     QCOMPARE(Values(form.Series), (QList<float>{0, 0, 40, 37.5, 0, 0, 0, 0, 0, 0, 0, 0}));
 
     // Back to the week: one line of seven points, and the journal where it stood.
-    form.RadioButtonWeek->click();
+    QTest::keyClick(form.RadioButtonYear, Qt::Key_Right);
+    QVERIFY(form.RadioButtonWeek->isChecked());
     QCOMPARE(form.Chart->series().size(), 1);
     QCOMPARE(form.Series->count(), 7);
     QCOMPARE(form.Chart->axes().size(), 2);

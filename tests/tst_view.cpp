@@ -11,6 +11,7 @@
 #include "rental/ViewStore.h"
 #include "support/LoggedInDesk.h"
 #include "support/ModalAnswers.h"
+#include "support/PageDesk.h"
 #include "support/TestCommands.h"
 #include "support/TestDatabase.h"
 
@@ -95,6 +96,7 @@ private slots:
     void lists();
     void window_data() { AddEngineRows(); }
     void window();
+    void emptyListsShowTheirTitles();
 };
 
 void TestView::lists()
@@ -209,6 +211,29 @@ void TestView::window()
     }});
     desk.window()->findChild<QToolButton *>(QStringLiteral("SpeedButtonView"))->click();
     QVERIFY(answered);
+}
+
+// On a day with nothing lent or returned every list is empty and shows its titles whole,
+// each with the room of its sort marker (the lines' lists are sorted by their videos at once).
+void TestView::emptyListsShowTheirTitles()
+{
+    LoggedInDesk desk(Engine::SQLite);
+    QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+    QStringList cut;
+    ModalAnswers answers({[&](QDialog *dialog) {
+        auto *view = static_cast<TFormView *>(dialog);
+        for (int list = 0; list < ViewListCount; ++list) {
+            view->PageControl->setCurrentIndex(list);
+            if (!view->ADOQueryView[list]->isEmpty())
+                cut << QStringLiteral("list %1 not empty").arg(list);
+            for (const QString &title : CutTitles(view->RxDBGrid[list]))
+                cut << QStringLiteral("%1: %2").arg(list).arg(title);
+        }
+        return int(QDialog::Rejected);
+    }});
+    desk.window()->findChild<QToolButton *>(QStringLiteral("SpeedButtonView"))->click();
+    QCOMPARE(answers.shown().size(), 1);
+    QCOMPARE(cut, QStringList());
 }
 
 QTEST_MAIN(TestView)

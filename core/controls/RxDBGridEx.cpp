@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +37,9 @@ TRxDBGridEx::TRxDBGridEx(QWidget *parent) : QTableView(parent)
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
     setEditTriggers(NoEditTriggers);
+    // One stop of the window's Tab order: Tab and Shift+Tab leave the grid, the arrows
+    // move within it.
+    setTabKeyNavigation(false);
     // A text wider than its column is cut at the edge, on one line, never shortened with "...".
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
@@ -168,6 +172,11 @@ int TRxDBGridEx::ColumnTitleWidth(int column) const
     return static_cast<const TRxDBGridTitle *>(horizontalHeader())->TitleWidth(column);
 }
 
+QString TRxDBGridEx::ShownColumnTitle(int column) const
+{
+    return static_cast<const TRxDBGridTitle *>(horizontalHeader())->ShownTitle(column);
+}
+
 bool TRxDBGridEx::ColumnTitleNormal(int column) const
 {
     const QColor c = ColumnTitleColor(column);
@@ -295,19 +304,47 @@ bool TRxDBGridTitle::Wraps(int height, const QFont &font)
     return height >= 2 * QFontMetrics(font).height();
 }
 
+bool TRxDBGridTitle::MayShowMarker(int column) const
+{
+    // A title that sorts keeps the marker's room whether or not it shows one now, so that a
+    // click never makes the marker cover its text.
+    return (m_grid->OnTitleBtnClick && m_grid->ColumnTitleNormal(column)) || Marker(column) != SortMarker::None;
+}
+
 int TRxDBGridTitle::TitleWidth(int column) const
 {
     QFont font;
     QColor background;
-    const SortMarker marker = Params(column, &font, &background);
-    const QFontMetrics metrics(font);
+    Params(column, &font, &background);
+    // Whole pixels up: a text a fraction wider than its room would be cut.
+    const QFontMetricsF metrics(font);
     const QString title = m_grid->ColumnTitle(column);
     const QStringList words = Wraps(m_grid->TitleHeight(), font)
         ? title.split(u' ', Qt::SkipEmptyParts) : QStringList{title};
     int text = 0;
     for (const QString &word : words)
-        text = qMax(text, metrics.horizontalAdvance(word));
-    return text + 2 * TitleMargin + (marker == SortMarker::None ? 0 : MarkerWidth);
+        text = qMax(text, qCeil(metrics.horizontalAdvance(word)));
+    return text + 2 * TitleMargin + (MayShowMarker(column) ? MarkerWidth : 0);
+}
+
+QString TRxDBGridTitle::ShownTitle(int column) const
+{
+    QFont font;
+    QColor background;
+    const SortMarker marker = Params(column, &font, &background);
+    const QString title = m_grid->ColumnTitle(column);
+    if (Wraps(height(), font))
+        return title;
+    // A title wider than its column (one narrowed by hand) ends in "…" before the marker.
+    const int room = sectionSize(column) - 2 * TitleMargin - (marker == SortMarker::None ? 0 : MarkerWidth);
+    return QFontMetricsF(font).elidedText(title, Qt::ElideRight, room);
+}
+
+QSize TRxDBGridTitle::sectionSizeFromContents(int logicalIndex) const
+{
+    // A grid sized to its contents shows every title whole, an empty one too.
+    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    return {qMax(size.width(), TitleWidth(logicalIndex)), size.height()};
 }
 
 void TRxDBGridTitle::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
@@ -337,7 +374,7 @@ void TRxDBGridTitle::paintSection(QPainter *painter, const QRect &rect, int logi
     painter->drawText(textRect,
                       m_grid->ColumnTitleAlignment(logicalIndex) | Qt::AlignVCenter
                           | (twoLines ? Qt::TextWordWrap : Qt::TextSingleLine),
-                      m_grid->ColumnTitle(logicalIndex));
+                      ShownTitle(logicalIndex));
     if (marker != SortMarker::None) {
         // A small triangle at the right: its point down or up.
         const qreal cx = rect.right() - 7;

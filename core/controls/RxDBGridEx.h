@@ -46,8 +46,11 @@ public:
     void SetColumnTitleAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment ColumnTitleAlignment(int column) const;
     // The narrowest width at which a column's title shows whole: its widest word where the
-    // title wraps, else the whole title, with the title's margins and its sort marker.
+    // title wraps, else the whole title, with the title's margins and the room of its sort
+    // marker when the title sorts.
     int ColumnTitleWidth(int column) const;
+    // The title as its column shows it: whole, or ending in "…" where the column is narrower.
+    QString ShownColumnTitle(int column) const;
 
     // The grid options of the popup menu.
     bool RowSelect() const { return selectionBehavior() == SelectRows; }
@@ -124,13 +127,17 @@ public:
 
     // The marker drawn in a title, after OnGetBtnParams.
     SortMarker Marker(int column) const;
-    // See TRxDBGridEx::ColumnTitleWidth.
+    // See TRxDBGridEx::ColumnTitleWidth and ShownColumnTitle.
     int TitleWidth(int column) const;
+    QString ShownTitle(int column) const;
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
+    // Whether the title may show a marker: it sorts by a click, or shows one now.
+    bool MayShowMarker(int column) const;
     // The font and marker of a title, after OnGetBtnParams.
     SortMarker Params(int column, QFont *font, QColor *background) const;
     // Whether a title row of `height` pixels wraps a title onto a second line.

@@ -45,8 +45,22 @@ void TypeOver(QWidget *box, const QString &text)
 
 void KeyToDesk(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QWidget *focused = QApplication::focusWidget();
-    QTest::keyClick(focused ? focused : FormValmedo, key, modifiers);
+    QWidget *target = QApplication::activePopupWidget();
+    if (!target)
+        target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : FormValmedo, key, modifiers);
+}
+
+QStringList TabWalk(QWidget *from, int presses, bool back)
+{
+    from->setFocus();
+    QStringList walk;
+    for (int i = 0; i < presses; ++i) {
+        KeyToDesk(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget *focused = QApplication::focusWidget();
+        walk << (focused ? focused->objectName() : QString());
+    }
+    return walk;
 }
 
 void AddCustomerByKeys(ModalAnswers &answers, const CustomerRecord &customer)

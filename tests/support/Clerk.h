@@ -17,9 +17,13 @@ void ActivateDesk();
 // Puts the focus in a box of the main window (an edit or a combo box) and types `text`
 // over its content.
 void TypeOver(QWidget *box, const QString &text);
-// A key to the focused control of the active window, or to the main window when none has
-// the focus.
+// A key where the keyboard sends it: to an open menu, else to the focused control of the
+// active window, or to the main window when none has the focus.
 void KeyToDesk(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Gives `from` the focus and presses Tab (Shift+Tab with `back`) `presses` times: the
+// objectName of the control that has the focus after each press.
+QStringList TabWalk(QWidget *from, int presses, bool back = false);
 
 // F5 and F2: the new-customer dialog filled with `customer`, whose number must be the one
 // the dialog proposes, and Ok.

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/UValmedo.h"
+#include "core/controls/RxDBGridEx.h"
 #include "core/database/BrowseQuery.h"
 #include "core/database/Commands.h"
 #include "core/database/Database.h"
@@ -110,4 +111,15 @@ void TypeText(QWidget *widget, const QString &text)
                                                                              : Qt::Key_unknown);
         QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
     }
+}
+
+QStringList CutTitles(const TRxDBGridEx *grid)
+{
+    QStringList cut;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        if (!grid->isColumnHidden(column) && grid->columnWidth(column) > 0
+            && (grid->columnWidth(column) < grid->ColumnTitleWidth(column)
+                || grid->ShownColumnTitle(column) != grid->ColumnTitle(column)))
+            cut << grid->ColumnTitle(column);
+    return cut;
 }

@@ -8,6 +8,7 @@
 
 class BrowseQuery;
 class QWidget;
+class TRxDBGridEx;
 
 // A logged-in desk on the test's database, shown on one page of the main window (by its
 // index), with its main window active so that the clerk's typing reaches the page.
@@ -49,3 +50,7 @@ void PressOn(QWidget *widget, Qt::Key key);
 
 // Types `text` into the widget as the keyboard does, letter by letter, Czech letters too.
 void TypeText(QWidget *widget, const QString &text);
+
+// The titles of the grid's shown columns that are narrower than the title needs whole with
+// the room of its sort marker, or that show it cut (none, when every title shows whole).
+QStringList CutTitles(const TRxDBGridEx *grid);
