@@ -56,7 +56,7 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        if (m_closed)
+        if (m_closed || maxSize <= 0) // a read of nothing would look like the member's end
             return 0;
         const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
         if (n > 0)
@@ -116,7 +116,7 @@ public:
         QXmlStreamReader xml(&member);
         parse(xml);
         if (xml.hasError() || member.broken())
-            damaged(QStringLiteral("jeho část %1 nelze přečíst (řádek %2)").arg(name).arg(xml.lineNumber()));
+            damaged(QStringLiteral("jeho část %1 nelze přečíst").arg(name));
     }
 
 private:

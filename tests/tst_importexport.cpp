@@ -264,10 +264,11 @@ sheet([good, ['abc', 'Řehoř']], 'textkey.xlsx')
 sheet([good, [8, 'Řehoř', None, None, None, None, None, 1e9]], 'bigdate.xlsx', formats={'H2': 'd.m.yyyy'})
 sheet([good, [8, 'Řehoř', None, None, None, None, None, 60]], 'leapday.xlsx', formats={'H2': 'd.m.yyyy'})
 
-def rewrite(source, name, change):
-    with zipfile.ZipFile(path(source)) as zin, zipfile.ZipFile(path(name), 'w', zipfile.ZIP_DEFLATED) as zout:
+def rewrite(source, name, change, compression=zipfile.ZIP_DEFLATED):
+    with zipfile.ZipFile(path(source)) as zin, zipfile.ZipFile(path(name), 'w') as zout:
         for item in zin.infolist():
             data = change(item.filename, zin.read(item.filename))
+            item.compress_type = compression
             if data is not None: zout.writestr(item, data)
 
 def rich(name, data):
@@ -275,6 +276,10 @@ def rich(name, data):
     return re.sub(rb'(<c r="B1" t="inlineStr">)<is><t>[^<]*</t></is>',
                   '\\1<is><r><t>Čapek </t></r><r><rPr><b/></rPr><t>Karel</t></r><rPh sb="0" eb="1"><t>チャ</t></rPh></is>'.encode(), data)
 rewrite('openpyxl.xlsx', 'rich.xlsx', rich)
+# a sheet whose bytes no longer match its check sum
+rewrite('openpyxl.xlsx', 'crc.xlsx', lambda name, data: data, zipfile.ZIP_STORED)
+with open(path('crc.xlsx'), 'r+b') as f:
+    data = f.read(); f.seek(0); f.write(data.replace(b'Karel', b'Karla', 1))
 rewrite('ours.xlsx', 'nostrings.xlsx', lambda name, data: None if name == 'xl/sharedStrings.xml' else data)
 rewrite('ours.xlsx', 'nosheet.xlsx', lambda name, data: None if name == 'xl/worksheets/sheet1.xml' else data)
 rewrite('ours.xlsx', 'badindex.xlsx', lambda name, data: re.sub(rb'(<c r="B2"[^>]*><v>)\d+', rb'\g<1>99', data)
@@ -586,6 +591,21 @@ private Q_SLOTS:
         QCOMPARE(read->cell(1, 6), QVariant(43.0));
         QVERIFY(read->cell(2, 1).isNull()); // the second sheet's cell is not read
 
+        // Parts far larger than one read of the archive read whole.
+        const QString large = dir.filePath(QStringLiteral("large.xlsx"));
+        {
+            XlsxWorksheet sheet(large);
+            for (int r = 1; r <= 5000; ++r) {
+                sheet.setCell(r, 1, double(r));
+                sheet.setCell(r, 2, QStringLiteral("Zákazník %1").arg(r));
+            }
+            sheet.save();
+        }
+        read = ReadWorksheet(large);
+        QCOMPARE(read->rowCount(), 5000);
+        QCOMPARE(read->cell(5000, 1), QVariant(5000.0));
+        QCOMPARE(read->cell(5000, 2), QVariant(QStringLiteral("Zákazník 5000")));
+
         // A folder that is not there: no workbook is begun.
         QVERIFY_THROWS_EXCEPTION(EWorksheetError, XlsxWorksheet(dir.filePath(QStringLiteral("neni/Export.xlsx"))));
 
@@ -664,6 +684,8 @@ private Q_SLOTS:
                                          << "Sešit je poškozený: chybí tabulka textů jeho buněk (xl/sharedStrings.xml)";
         QTest::newRow("no sheet") << "nosheet.xlsx" << 0 << 0 << QVariant()
                                   << "Sešit je poškozený: chybí jeho první list (xl/worksheets/sheet1.xml)";
+        QTest::newRow("check sum") << "crc.xlsx" << 0 << 0 << QVariant()
+                                   << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
     }
     void readWorkbooks()
     {
