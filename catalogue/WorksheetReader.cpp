@@ -37,6 +37,12 @@ QVariant problem(const QString &why)
     return QVariant::fromValue(CellProblem{why});
 }
 
+// A formula the file keeps without the value it gave.
+QVariant formulaWithoutValue()
+{
+    return problem(QStringLiteral("vzorec bez hodnoty"));
+}
+
 // ---------------------------------------------------------------------------------
 // The zip archive
 
@@ -406,8 +412,9 @@ QVariant xlsxDate(double number, bool date1904)
     else if (number < 60)
         origin = QDate(1899, 12, 31);
     const double days = std::floor(number);
-    const qint64 seconds = std::llround((number - days) * 86400.0);
-    return QDateTime(origin.addDays(qint64(days)), QTime(0, 0)).addSecs(seconds);
+    const int seconds = int(std::llround((number - days) * 86400.0)); // 86 400 at the most
+    const QDate date = origin.addDays(qint64(days) + seconds / 86400);
+    return QDateTime(date, QTime(0, 0).addSecs(seconds % 86400));
 }
 
 // A cell reference such as "B7": its column and row, 0 where it has none.
@@ -426,22 +433,35 @@ std::pair<int, int> cellReference(QStringView ref)
     return {column, ok ? row : 0};
 }
 
-struct XlsxCell {
-    QString type;
-    int style = 0;
-    std::optional<QString> value; // <v>
-    std::optional<QString> text;  // <is>
-    bool formula = false;
-};
+// The value types of a cell (its attribute "t"); a number when it has none.
+enum class XlsxType { Number, Shared, Inline, Formula, Bool, Error, Date };
 
-QVariant xlsxCellValue(const XlsxCell &c, const XlsxBook &book)
+XlsxType xlsxType(QStringView t)
 {
-    if (c.type == u"inlineStr")
-        return c.text.value_or(QString());
-    if (!c.value || (c.value->isEmpty() && c.type != u"str"))
-        return c.formula ? problem(QStringLiteral("vzorec bez hodnoty")) : QVariant();
-    const QString &v = *c.value;
-    if (c.type == u"s") {
+    if (t.isEmpty() || t == u"n")
+        return XlsxType::Number;
+    if (t == u"s")
+        return XlsxType::Shared;
+    if (t == u"inlineStr")
+        return XlsxType::Inline;
+    if (t == u"str")
+        return XlsxType::Formula;
+    if (t == u"b")
+        return XlsxType::Bool;
+    if (t == u"e")
+        return XlsxType::Error;
+    if (t == u"d")
+        return XlsxType::Date;
+    damaged(QStringLiteral("jeho buňka má neznámý typ „%1“").arg(t));
+}
+
+// The value a cell of `type` and `style` keeps as `v`, the text of its element <v>.
+QVariant xlsxValue(XlsxType type, int style, QStringView v, bool formula, const XlsxBook &book)
+{
+    if (v.isEmpty() && type != XlsxType::Formula)
+        return formula ? formulaWithoutValue() : QVariant();
+    switch (type) {
+    case XlsxType::Shared: {
         if (!book.strings)
             damaged(QStringLiteral("chybí tabulka textů jeho buněk (%1)")
                         .arg(book.stringsPart.isEmpty() ? QStringLiteral("xl/sharedStrings.xml") : book.stringsPart));
@@ -451,16 +471,20 @@ QVariant xlsxCellValue(const XlsxCell &c, const XlsxBook &book)
             return problem(QStringLiteral("buňka odkazuje na text č. %1, který sešit nemá").arg(v));
         return (*book.strings)[index];
     }
-    if (c.type == u"str")
-        return unescapeXlsxText(v);
-    if (c.type == u"b")
+    case XlsxType::Formula:
+        return unescapeXlsxText(v.toString());
+    case XlsxType::Bool:
         return v == u"1" || v == u"true";
-    if (c.type == u"e")
+    case XlsxType::Error:
         return problem(QStringLiteral("chybová hodnota %1").arg(v));
-    if (c.type == u"d")
+    case XlsxType::Date:
         return fileDateTime(v);
+    case XlsxType::Number:
+    case XlsxType::Inline:
+        break;
+    }
     const QVariant number = numberOrProblem(v);
-    const bool date = c.style >= 0 && size_t(c.style) < book.dateStyles.size() && book.dateStyles[size_t(c.style)];
+    const bool date = style >= 0 && size_t(style) < book.dateStyles.size() && book.dateStyles[size_t(style)];
     return date && number.typeId() == QMetaType::Double ? xlsxDate(number.toDouble(), book.date1904) : number;
 }
 
@@ -469,6 +493,7 @@ void readXlsxSheet(const ZipArchive &zip, const XlsxBook &book, SheetCells &cell
     zip.readXml(book.sheetPart, [&](QXmlStreamReader &xml) {
         int row = 0;
         int column = 0;
+        QString v; // the text of a cell's <v>, its room kept from cell to cell
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -479,26 +504,44 @@ void readXlsxSheet(const ZipArchive &zip, const XlsxBook &book, SheetCells &cell
                 if (row < 1)
                     damaged(QStringLiteral("řádek „%1“ jeho listu nemá číslo").arg(r));
             } else if (xml.name() == u"c") {
-                const QXmlStreamAttributes a = xml.attributes();
-                const QStringView ref = a.value(QLatin1String("r"));
+                // One pass over the attributes: a sheet has a million cells.
+                const QXmlStreamAttributes attributes = xml.attributes();
+                QStringView ref;
+                XlsxType type = XlsxType::Number;
+                int style = 0;
+                for (const QXmlStreamAttribute &a : attributes) {
+                    if (a.name() == u"r")
+                        ref = a.value();
+                    else if (a.name() == u"t")
+                        type = xlsxType(a.value());
+                    else if (a.name() == u"s")
+                        style = a.value().toInt();
+                }
                 const auto [refColumn, refRow] = cellReference(ref);
                 column = ref.isEmpty() ? column + 1 : refColumn;
                 if (column < 1 || (!ref.isEmpty() && refRow != row))
                     damaged(QStringLiteral("buňka „%1“ jeho listu leží mimo svůj řádek %2").arg(ref).arg(row));
-                XlsxCell c;
-                c.type = a.value(QLatin1String("t")).toString();
-                c.style = a.value(QLatin1String("s")).toInt();
+                // Its formula <f> comes first, then its value <v> or, for an inline text, <is>.
+                bool formula = false;
+                std::optional<QVariant> value;
                 while (xml.readNextStartElement()) {
                     if (xml.name() == u"v") {
-                        c.value = xml.readElementText();
+                        v.resize(0);
+                        while (xml.readNext() == QXmlStreamReader::Characters)
+                            v.append(xml.text());
+                        if (!xml.isEndElement())
+                            damaged(QStringLiteral("hodnota buňky %1 jeho listu není text").arg(ref));
+                        value = xlsxValue(type, style, v, formula, book);
                     } else if (xml.name() == u"is") {
-                        c.text = readXlsxText(xml);
+                        value = readXlsxText(xml);
                     } else {
-                        c.formula = c.formula || xml.name() == u"f";
+                        formula = formula || xml.name() == u"f";
                         xml.skipCurrentElement();
                     }
                 }
-                cells.put(row, column, xlsxCellValue(c, book));
+                if (!value) // neither <v> nor <is>
+                    value = formula ? formulaWithoutValue() : QVariant();
+                cells.put(row, column, *value);
             }
         }
     });
@@ -625,7 +668,7 @@ QVariant readOdsCell(QXmlStreamReader &xml)
     if (type == u"string")
         return a.hasAttribute(OfficeNs, QStringLiteral("string-value")) ? a.value(OfficeNs, QLatin1String("string-value")).toString() : text;
     if (a.hasAttribute(TableNs, QStringLiteral("formula")))
-        return problem(QStringLiteral("vzorec bez hodnoty"));
+        return formulaWithoutValue();
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 

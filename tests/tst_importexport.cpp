@@ -276,6 +276,9 @@ def rich(name, data):
     return re.sub(rb'(<c r="B1" t="inlineStr">)<is><t>[^<]*</t></is>',
                   '\\1<is><r><t>Čapek </t></r><r><rPr><b/></rPr><t>Karel</t></r><rPh sb="0" eb="1"><t>チャ</t></rPh></is>'.encode(), data)
 rewrite('openpyxl.xlsx', 'rich.xlsx', rich)
+# a text formula (t="str") kept without its value
+rewrite('formula.xlsx', 'textformula.xlsx', lambda name, data: data.replace(b'<c r="B2"><f>', b'<c r="B2" t="str"><f>')
+        .replace(b'<v></v>', b'') if name == 'xl/worksheets/sheet1.xml' else data)
 # a sheet whose bytes no longer match its check sum
 rewrite('openpyxl.xlsx', 'crc.xlsx', lambda name, data: data, zipfile.ZIP_STORED)
 with open(path('crc.xlsx'), 'r+b') as f:
@@ -662,6 +665,7 @@ private Q_SLOTS:
         cell("epoch1904.xlsx", 1, 8, when(2024, 2, 1, 10, 30));
         cell("rich.xlsx", 1, 2, "Čapek Karel");
         cell("formula.xlsx", 2, 2, problem("vzorec bez hodnoty"));
+        cell("textformula.xlsx", 2, 2, problem("vzorec bez hodnoty"));
         cell("error.xlsx", 2, 1, problem("chybová hodnota #DIV/0!"));
         cell("textkey.xlsx", 2, 1, "abc");
         cell("bigdate.xlsx", 2, 8, problem("číslo 1000000000 nelze zobrazit jako datum"));
