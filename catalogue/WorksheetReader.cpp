@@ -153,19 +153,11 @@ private:
 };
 
 // A number as the files write it, by C rules ("44.35", "1E-3").
-std::optional<double> fileNumber(QStringView text)
+QVariant numberOrProblem(QStringView text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-QVariant numberOrProblem(QStringView text)
-{
-    const auto number = fileNumber(text);
-    return number ? QVariant(*number) : problem(QStringLiteral("„%1“ není číslo").arg(text));
+    return ok && std::isfinite(value) ? QVariant(value) : problem(QStringLiteral("„%1“ není číslo").arg(text));
 }
 
 // A date and time as the files write it ("2024-02-01T10:30:00", "2024-02-01", a time with
@@ -665,20 +657,25 @@ QVariant readOdsCell(QXmlStreamReader &xml)
         return odsTime(a.value(OfficeNs, QLatin1String("time-value")));
     if (type == u"boolean")
         return a.value(OfficeNs, QLatin1String("boolean-value")) == u"true";
+    if (type == u"string" && a.hasAttribute(OfficeNs, QStringLiteral("string-value")))
+        return a.value(OfficeNs, QLatin1String("string-value")).toString(); // a formula's text
     if (type == u"string")
-        return a.hasAttribute(OfficeNs, QStringLiteral("string-value")) ? a.value(OfficeNs, QLatin1String("string-value")).toString() : text;
+        return text;
     if (a.hasAttribute(TableNs, QStringLiteral("formula")))
         return formulaWithoutValue();
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
 // The rows of a sheet, also those inside row groups and header rows, from `row` + 1 on.
-void readOdsRows(QXmlStreamReader &xml, SheetCells &cells, int &row)
+// `groups` counts the groups they stand in.
+void readOdsRows(QXmlStreamReader &xml, SheetCells &cells, int &row, int groups = 0)
 {
     while (xml.readNextStartElement()) {
         if (isElement(xml, TableNs, u"table-header-rows") || isElement(xml, TableNs, u"table-row-group")
             || isElement(xml, TableNs, u"table-rows")) {
-            readOdsRows(xml, cells, row);
+            if (groups > 100) // a spreadsheet program nests a few; a file nesting more is no sheet
+                damaged(QStringLiteral("skupiny řádků jeho listu jsou vnořené příliš hluboko"));
+            readOdsRows(xml, cells, row, groups + 1);
             continue;
         }
         if (!isElement(xml, TableNs, u"table-row")) {
