@@ -64,8 +64,16 @@ bool textNumber(const QString &text, double *value)
     return ok && std::isfinite(*value);
 }
 
+// A cell the workbook holds no value for fails whatever its column asks.
+void refuseProblem(const QVariant &cell)
+{
+    if (cell.metaType() == QMetaType::fromType<CellProblem>())
+        throw ECellError(cell.value<CellProblem>().why);
+}
+
 double cellNumber(const QVariant &cell)
 {
+    refuseProblem(cell);
     switch (cell.typeId()) {
     case QMetaType::Double:
         return cell.toDouble();
@@ -83,7 +91,8 @@ double cellNumber(const QVariant &cell)
     throw ECellError(QStringLiteral("„%1“ není číslo").arg(CellAsString(cell)));
 }
 
-bool isEmptyCell(const QVariant &cell)
+// Empty for a number or a date: nothing, or a text of blanks.
+bool isBlankCell(const QVariant &cell)
 {
     return cell.isNull() || (cell.typeId() == QMetaType::QString && cell.toString().trimmed().isEmpty());
 }
@@ -92,7 +101,7 @@ bool isEmptyCell(const QVariant &cell)
 // whole one, halves to the even neighbour (98,5 gives 98, 99,5 gives 100).
 int wholeNumber(const QVariant &cell, int lowest, int highest)
 {
-    if (isEmptyCell(cell))
+    if (isBlankCell(cell))
         return 0;
     const double whole = std::nearbyint(cellNumber(cell));
     if (whole < lowest || whole > highest)
@@ -151,8 +160,14 @@ ExportCell ExportCellOf(const QVariant &value, FieldKind kind)
     return {value.toString()};
 }
 
+bool IsEmptyCell(const QVariant &cell)
+{
+    return cell.isNull() || (cell.typeId() == QMetaType::QString && cell.toString().isEmpty());
+}
+
 QString CellAsString(const QVariant &cell, int length)
 {
+    refuseProblem(cell);
     QString text;
     switch (cell.typeId()) {
     case QMetaType::Double:
@@ -179,6 +194,7 @@ int CellAsInteger(const QVariant &cell)
 qint64 CellAsKey(const QVariant &cell)
 {
     // Every whole number is read, so that one of any size is told out of range.
+    refuseProblem(cell);
     bool whole = false;
     double number = 0;
     if (cell.typeId() == QMetaType::Double) {
@@ -206,7 +222,7 @@ int CellAsCount(const QVariant &cell)
 
 Money CellAsPrice(const QVariant &cell)
 {
-    if (isEmptyCell(cell))
+    if (isBlankCell(cell))
         return {};
     const double number = cellNumber(cell);
     const Money lowest = TCurrencyEdit::SmallMoneyMin;
@@ -231,24 +247,29 @@ Money CellAsPrice(const QVariant &cell)
 
 QVariant CellAsDateTime(const QVariant &cell)
 {
-    if (cell.isNull())
+    refuseProblem(cell);
+    if (isBlankCell(cell))
         return {};
-    if (cell.typeId() == QMetaType::QDateTime)
-        return cell.toDateTime();
-    if (cell.typeId() == QMetaType::QString) {
-        const QString text = cell.toString().trimmed();
-        if (text.isEmpty())
-            return {};
+    QDateTime moment;
+    if (cell.typeId() == QMetaType::QDateTime) {
+        moment = cell.toDateTime();
+    } else if (cell.typeId() == QMetaType::QString) {
         static const char *const Formats[] = {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "d.M.yyyy",
                                               "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
                                               "yyyy-MM-dd"};
+        const QString text = cell.toString().trimmed();
         for (const char *format : Formats) {
-            const QDateTime moment = QDateTime::fromString(text, QLatin1String(format));
+            moment = QDateTime::fromString(text, QLatin1String(format));
             if (moment.isValid())
-                return moment;
+                break;
         }
     }
-    throw ECellError(QStringLiteral("„%1“ není datum").arg(CellAsString(cell)));
+    if (!moment.isValid())
+        throw ECellError(QStringLiteral("„%1“ není datum").arg(CellAsString(cell)));
+    if (moment.date() < FirstDeskDate || moment.date() > LastDeskDate)
+        throw ECellError(QStringLiteral("datum %1 je mimo rozsah %2 až %3")
+                             .arg(ShortDateText(moment.date()), ShortDateText(FirstDeskDate), ShortDateText(LastDeskDate)));
+    return moment;
 }
 
 QVariant CellAsLimit(const QVariant &cell)
@@ -260,32 +281,36 @@ QVariant CellAsLimit(const QVariant &cell)
 
 CustomerSheetRow ReadCustomerRow(const Worksheet &sheet, int row)
 {
-    const auto cell = [&](int column) { return sheet.cell(row, column); };
+    const auto text = [&](int column, const char *what, int length) {
+        return inColumn(column, QString::fromUtf8(what), [&] { return CellAsString(sheet.cell(row, column), length); });
+    };
     CustomerSheetRow r;
-    r.ZAKAZNIK = inColumn(1, QStringLiteral("kód"), [&] { return CellAsKey(cell(1)); });
-    r.JMENO = CellAsString(cell(2), 32);
-    r.TELEFON = CellAsString(cell(3), 9);
-    r.ADRESA1 = CellAsString(cell(4), 32);
-    r.ADRESA2 = CellAsString(cell(5), 32);
-    r.RC = CellAsString(cell(6), 10);
-    r.OP = CellAsString(cell(7), 10);
-    r.REGISTRACE = inColumn(8, QStringLiteral("registrace"), [&] { return CellAsDateTime(cell(8)); });
-    r.OMEZENI = CellAsLimit(cell(9));
-    r.PUJCKY = inColumn(10, QStringLiteral("výpůjčky"), [&] { return CellAsCount(cell(10)); });
-    r.TEXT = CellAsString(cell(11), 64);
+    r.ZAKAZNIK = inColumn(1, QStringLiteral("kód"), [&] { return CellAsKey(sheet.cell(row, 1)); });
+    r.JMENO = text(2, "jméno", 32);
+    r.TELEFON = text(3, "telefon", 9);
+    r.ADRESA1 = text(4, "adresa", 32);
+    r.ADRESA2 = text(5, "adresa", 32);
+    r.RC = text(6, "RČ", 10);
+    r.OP = text(7, "OP", 10);
+    r.REGISTRACE = inColumn(8, QStringLiteral("registrace"), [&] { return CellAsDateTime(sheet.cell(row, 8)); });
+    r.OMEZENI = inColumn(9, QStringLiteral("omezení"), [&] { return CellAsLimit(sheet.cell(row, 9)); });
+    r.PUJCKY = inColumn(10, QStringLiteral("výpůjčky"), [&] { return CellAsCount(sheet.cell(row, 10)); });
+    r.TEXT = text(11, "poznámka", 64);
     return r;
 }
 
 VideoSheetRow ReadVideoRow(const Worksheet &sheet, int row)
 {
-    const auto cell = [&](int column) { return sheet.cell(row, column); };
+    const auto text = [&](int column, const char *what, int length) {
+        return inColumn(column, QString::fromUtf8(what), [&] { return CellAsString(sheet.cell(row, column), length); });
+    };
     VideoSheetRow r;
-    r.VIDEO = inColumn(1, QStringLiteral("kód"), [&] { return CellAsKey(cell(1)); });
-    r.TITUL = CellAsString(cell(2), 32);
-    r.ZAMERENI = CellAsString(cell(3));
-    r.NOSIC = CellAsString(cell(4));
-    r.CENA = inColumn(5, QStringLiteral("cena"), [&] { return CellAsPrice(cell(5)); });
-    r.REGISTRACE = inColumn(6, QStringLiteral("registrace"), [&] { return CellAsDateTime(cell(6)); });
-    r.VYPUJCENA = inColumn(7, QStringLiteral("výpůjčky"), [&] { return CellAsCount(cell(7)); });
+    r.VIDEO = inColumn(1, QStringLiteral("kód"), [&] { return CellAsKey(sheet.cell(row, 1)); });
+    r.TITUL = text(2, "titul", 32);
+    r.ZAMERENI = text(3, "žánr", -1);
+    r.NOSIC = text(4, "nosič", -1);
+    r.CENA = inColumn(5, QStringLiteral("cena"), [&] { return CellAsPrice(sheet.cell(row, 5)); });
+    r.REGISTRACE = inColumn(6, QStringLiteral("registrace"), [&] { return CellAsDateTime(sheet.cell(row, 6)); });
+    r.VYPUJCENA = inColumn(7, QStringLiteral("výpůjčky"), [&] { return CellAsCount(sheet.cell(row, 7)); });
     return r;
 }

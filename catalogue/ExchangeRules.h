@@ -40,6 +40,18 @@ private:
     QString m_why;
 };
 
+// The first and last day the desk's date boxes (QDateEdit) take: an imported date must lie
+// between them.
+inline const QDate FirstDeskDate(1752, 9, 14);
+inline const QDate LastDeskDate(9999, 12, 31);
+
+// Whether the cell is empty: nothing, or the empty text. The import reads rows up to the
+// first whose first cell is empty.
+bool IsEmptyCell(const QVariant &cell);
+
+// Each conversion below throws ECellError, saying why, for a cell the workbook holds no
+// value for (CellProblem).
+
 // The cell as text: the empty text for an empty cell, a number in Czech writing
 // ("44,35"; a whole number in plain digits), a date as the export writes it. With
 // `length` at least 0, only its first `length` characters.
@@ -59,8 +71,8 @@ int CellAsCount(const QVariant &cell);
 // to the ten-thousandth and within the price box's range. Throws ECellError otherwise.
 Money CellAsPrice(const QVariant &cell);
 // A date and time: a date cell, or a text as the export writes it ("d.M.yyyy H:mm:ss",
-// "d.M.yyyy H:mm", "d.M.yyyy") or as a database does ("yyyy-MM-dd HH:mm:ss"); null
-// for an empty cell. Throws ECellError otherwise.
+// "d.M.yyyy H:mm", "d.M.yyyy") or as a database does ("yyyy-MM-dd HH:mm:ss"), from
+// FirstDeskDate to LastDeskDate; null for an empty cell. Throws ECellError otherwise.
 QVariant CellAsDateTime(const QVariant &cell);
 // The restriction by the first character of the cell: "!" 0, "$" 1, "-" 2, "+" 3;
 // null for any other cell, an empty one included.
@@ -88,6 +100,6 @@ struct VideoSheetRow {
 };
 
 // Sheet row `row` read by the layout's conversions, texts cut to their columns.
-// Throws ECellError naming the column that cannot be read.
+// Throws ECellError naming the column that cannot be read ("sloupec H (registrace): ...").
 CustomerSheetRow ReadCustomerRow(const Worksheet &sheet, int row);
 VideoSheetRow ReadVideoRow(const Worksheet &sheet, int row);

@@ -37,13 +37,23 @@ QString insertText(ExchangeTable table)
         "VALUES (:VIDEO,:TITUL,:ZAMERENI,:NOSIC,:CENA,:REGISTRACE,:VYPUJCENA)");
 }
 
-// A number the table holds already, or one an earlier row of the sheet brought.
-void takeKey(QSet<qint64> &keys, qint64 key)
+// The numbers the table holds, and those the sheet's rows have brought so far.
+struct TakenKeys {
+    QSet<qint64> table;
+    QHash<qint64, int> sheet; // the row that brought each
+};
+
+// Refuses a number the table holds already, or one an earlier row of the sheet brought.
+void takeKey(TakenKeys &keys, qint64 key, int row)
 {
-    if (keys.contains(key))
-        throw ECellError(QStringLiteral("sloupec A (kód): kód %1 již v databázi existuje")
-                             .arg(key, 13, 10, QLatin1Char('0')));
-    keys.insert(key);
+    const QString number = QStringLiteral("%1").arg(key, 13, 10, QLatin1Char('0'));
+    if (keys.table.contains(key))
+        throw ECellError(QStringLiteral("sloupec A (kód): kód %1 již v databázi existuje").arg(number));
+    const auto earlier = keys.sheet.constFind(key);
+    if (earlier != keys.sheet.constEnd())
+        throw ECellError(QStringLiteral("sloupec A (kód): kód %1 je v sešitu dvakrát, v řádcích %2 a %3")
+                             .arg(number).arg(*earlier).arg(row));
+    keys.sheet.insert(key, row);
 }
 
 // A code-book identity by name; a name the code book lacks fails the row.
@@ -57,15 +67,15 @@ int codeBookId(int (*lookup)(const QString &), const QString &name, const QStrin
 }
 
 void importRow(const Worksheet &sheet, int row, ExchangeTable table, ExchangeInsert &insert,
-               QSet<qint64> &keys)
+               TakenKeys &keys)
 {
     if (table == ExchangeTable::Customers) {
         const CustomerSheetRow r = ReadCustomerRow(sheet, row);
-        takeKey(keys, r.ZAKAZNIK);
+        takeKey(keys, r.ZAKAZNIK, row);
         insert.insertCustomer(r);
     } else {
         const VideoSheetRow r = ReadVideoRow(sheet, row);
-        takeKey(keys, r.VIDEO);
+        takeKey(keys, r.VIDEO, row);
         const int direction = codeBookId(&GetDirectionId, r.ZAMERENI, QStringLiteral("C"), QStringLiteral("žánr"));
         const int medium = codeBookId(&GetMediumId, r.NOSIC, QStringLiteral("D"), QStringLiteral("nosič"));
         insert.insertVideo(r, direction, medium);
@@ -110,9 +120,11 @@ ExchangeResult ImportSheet(const Worksheet &sheet, ExchangeTable table, ImportMo
         DeskTransaction transaction;
         if (mode == ImportMode::Replace)
             DeleteAllRows(table);
-        QSet<qint64> keys = mode == ImportMode::Replace ? QSet<qint64>() : TableKeys(table);
+        TakenKeys keys;
+        if (mode == ImportMode::Add)
+            keys.table = TableKeys(table);
         bool goOn = progress(0);
-        for (row = 1; !CellAsString(sheet.cell(row, 1)).isEmpty(); ++row) {
+        for (row = 1; !IsEmptyCell(sheet.cell(row, 1)); ++row) {
             if (!goOn) {
                 transaction.rollback();
                 result.outcome = ExchangeResult::Aborted;
@@ -126,9 +138,12 @@ ExchangeResult ImportSheet(const Worksheet &sheet, ExchangeTable table, ImportMo
         transaction.commit();
         result.rows = imported;
     } catch (const ECellError &e) {
-        result = {ExchangeResult::Failed, 0, row, e.why()};
+        result = {ExchangeResult::Failed, 0, row, e.why(), {}};
     } catch (const EDatabaseError &e) {
-        result = {ExchangeResult::Failed, 0, row, e.message()};
+        // The server's own text, often in English, comes second.
+        result = {ExchangeResult::Failed, 0, row,
+                  row > 0 ? QStringLiteral("databáze řádek odmítla") : QStringLiteral("databáze import odmítla"),
+                  e.message()};
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "catalogue/ExchangeRules.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -22,7 +23,8 @@ struct ExchangeResult {
     Outcome outcome = Done;
     int rows = 0;      // rows written, or imported (and kept)
     int failedRow = 0; // the sheet row that could not be imported; 0 when no row failed
-    QString why;       // why it failed
+    QString why;       // why it failed, in the clerk's words
+    QString detail;    // the database's own text when it refused, or the empty text
 };
 
 // Called with 0 before the first row and after each row with that row's number;
@@ -40,9 +42,9 @@ ExchangeResult ExportList(DataSet &list, Worksheet &sheet, const ExchangeProgres
 // Reads sheet rows from row 1 up to the first whose first cell is empty and inserts
 // them into the table, after deleting its rows for Replace, all in one transaction.
 // A row that cannot be read or inserted (a bad cell, a number the table already
-// holds, a genre or medium the code books lack, a refusal of the server) rolls it all
-// back: Failed with that row and why. A stop asked for before the last row rolls it
-// all back too: Aborted with no rows. Nothing is thrown.
+// holds or an earlier row brought, a genre or medium the code books lack, a refusal of
+// the server) rolls it all back: Failed with that row and why. A stop asked for before
+// the last row rolls it all back too: Aborted with no rows. Nothing is thrown.
 ExchangeResult ImportSheet(const Worksheet &sheet, ExchangeTable table, ImportMode mode,
                            const ExchangeProgress &progress);
 

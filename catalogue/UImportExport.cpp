@@ -52,11 +52,17 @@ QFileDialog *workbookDialog(QWidget *parent, const QString &name, const QString 
     return dialog;
 }
 
+// What failed, on the lines under the main text; the last line says that nothing changed.
+void showImportFailure(const QString &why)
+{
+    ShowWarning(false, QStringLiteral("Import dat neproběhl v pořádku..."),
+                why + QStringLiteral("\nŽádná data nebyla naimportována..."));
+}
+
 void showImportFailure(const ExchangeResult &result)
 {
     const QString row = result.failedRow > 0 ? QStringLiteral("Řádek %1: ").arg(result.failedRow) : QString();
-    ShowWarning(false, QStringLiteral("Import dat neproběhl v pořádku..."),
-                row + result.why + QStringLiteral("\nŽádná data nebyla naimportována..."));
+    showImportFailure(row + result.why + (result.detail.isEmpty() ? QString() : QLatin1Char('\n') + result.detail));
 }
 
 } // namespace
@@ -191,14 +197,17 @@ void TFormImportExport::runImport(TFormImportExportProgress &progress, const QSt
     std::unique_ptr<MemoryWorksheet> sheet;
     try {
         sheet = ReadWorksheet(path);
-    } catch (const EWorksheetError &) {
-        ShowInformation(QStringLiteral("Soubor nelze otevřít..."),
-                        QStringLiteral("Soubor musí být sešit .xlsx nebo .ods..."));
+    } catch (const EWorksheetError &e) {
+        if (e.kind() == EWorksheetError::Damaged)
+            showImportFailure(e.message());
+        else
+            ShowInformation(QStringLiteral("Soubor nelze otevřít..."),
+                            QStringLiteral("Soubor musí být sešit .xlsx nebo .ods..."));
         return;
     }
     // A workbook with nothing in its first cell imports no row, and "vymazána" would then
     // only empty the table: refused before anything is changed.
-    if (CellAsString(sheet->cell(1, 1)).isEmpty()) {
+    if (IsEmptyCell(sheet->cell(1, 1))) {
         ShowInformation(QStringLiteral("Sešit neobsahuje žádná data..."),
                         QStringLiteral("První buňka prvního listu je prázdná, nic nebylo změněno..."));
         return;

@@ -21,13 +21,16 @@
 #include "support/ModalAnswers.h"
 #include "support/TestCommands.h"
 #include "support/TestDatabase.h"
+#include "support/DesktopLocale.h"
 #include "support/TestFiles.h"
 
+#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +38,9 @@
 #include <QTest>
 
 #include <xlsxwriter.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 
 namespace {
@@ -224,6 +230,167 @@ QList<QStringList> OpenpyxlCells(const QString &path)
         rows << cells;
     }
     return rows;
+}
+
+// Workbooks other programs write, made once per run into a folder of their own: by openpyxl
+// (texts as inline strings, parts named from the archive's root, a formula saved without its
+// value, an error value), .ods files whose cells are kept as LibreOffice keeps them (formulas
+// with the values they were saved with, error values, notes, spaces, repeated rows), and
+// workbooks of ours with a part taken out or a reference broken.
+const char *const WorkbookMaker = R"PY(
+import sys, re, datetime, zipfile, openpyxl
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+out = sys.argv[1]
+def path(name): return out + '/' + name
+
+def sheet(rows, name, epoch=None, formats={}):
+    book = openpyxl.Workbook(); ws = book.active
+    for row in rows: ws.append(row)
+    for row in ws.iter_rows():
+        for c in row:
+            if isinstance(c.value, datetime.datetime): c.number_format = 'd.m.yyyy h:mm'
+    for ref, fmt in formats.items(): ws[ref].number_format = fmt
+    if epoch: book.epoch = epoch
+    book.save(path(name))
+
+when = datetime.datetime(2024, 2, 1, 10, 30)
+good = [7, 'Čapek Karel', '777123456', 'Žižkova 1', 'Praha', '7001011234', 'AB1', when, '+', 12, 'Věrný']
+sheet([good, [8, 'Řehoř', None, None, None, None, None, datetime.datetime(1900, 1, 1), '-', 0],
+       [9, 'Adam', None, None, None, None, None, datetime.datetime(1900, 2, 28, 8, 0), '$', 1]], 'openpyxl.xlsx')
+sheet([good], 'epoch1904.xlsx', CALENDAR_MAC_1904)
+sheet([good, [8, '=A1&"x"']], 'formula.xlsx')
+sheet([good, ['#DIV/0!', 'Řehoř']], 'error.xlsx')
+sheet([good, ['abc', 'Řehoř']], 'textkey.xlsx')
+sheet([good, [8, 'Řehoř', None, None, None, None, None, 1e9]], 'bigdate.xlsx', formats={'H2': 'd.m.yyyy'})
+sheet([good, [8, 'Řehoř', None, None, None, None, None, 60]], 'leapday.xlsx', formats={'H2': 'd.m.yyyy'})
+
+def rewrite(source, name, change, compression=zipfile.ZIP_DEFLATED):
+    with zipfile.ZipFile(path(source)) as zin, zipfile.ZipFile(path(name), 'w') as zout:
+        for item in zin.infolist():
+            data = change(item.filename, zin.read(item.filename))
+            item.compress_type = compression
+            if data is not None: zout.writestr(item, data)
+
+def rich(name, data):
+    if name != 'xl/worksheets/sheet1.xml': return data
+    return re.sub(rb'(<c r="B1" t="inlineStr">)<is><t>[^<]*</t></is>',
+                  '\\1<is><r><t>Čapek </t></r><r><rPr><b/></rPr><t>Karel</t></r><rPh sb="0" eb="1"><t>チャ</t></rPh></is>'.encode(), data)
+rewrite('openpyxl.xlsx', 'rich.xlsx', rich)
+# a text formula (t="str") kept without its value
+rewrite('formula.xlsx', 'textformula.xlsx', lambda name, data: data.replace(b'<c r="B2"><f>', b'<c r="B2" t="str"><f>')
+        .replace(b'<v></v>', b'') if name == 'xl/worksheets/sheet1.xml' else data)
+# a sheet whose bytes no longer match its check sum
+rewrite('openpyxl.xlsx', 'crc.xlsx', lambda name, data: data, zipfile.ZIP_STORED)
+with open(path('crc.xlsx'), 'r+b') as f:
+    data = f.read(); f.seek(0); f.write(data.replace(b'Karel', b'Karla', 1))
+rewrite('ours.xlsx', 'nostrings.xlsx', lambda name, data: None if name == 'xl/sharedStrings.xml' else data)
+rewrite('ours.xlsx', 'nosheet.xlsx', lambda name, data: None if name == 'xl/worksheets/sheet1.xml' else data)
+rewrite('ours.xlsx', 'badindex.xlsx', lambda name, data: re.sub(rb'(<c r="B2"[^>]*><v>)\d+', rb'\g<1>99', data)
+        if name == 'xl/worksheets/sheet1.xml' else data)
+
+def cell(value_type, value='', shown='', formula=None, extra=''):
+    f = ' table:formula="of:%s"' % formula.replace('"', '&quot;') if formula else ''
+    v = ' office:value-type="%s"%s calcext:value-type="%s"' % (value_type, value, value_type) if value_type else ''
+    return '<table:table-cell%s%s%s><text:p>%s</text:p></table:table-cell>' % (f, v, extra, shown)
+def num(n, formula=None): return cell('float', ' office:value="%s"' % n, n, formula)
+def text(t): return cell('string', '', t)
+def date(d, shown, formula=None): return cell('date', ' office:date-value="%s"' % d, shown, formula)
+error = ('<table:table-cell table:formula="of:=1/0" office:value-type="string" office:string-value=""'
+         ' calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>')
+no_value = '<table:table-cell table:formula="of:=[.A1]+1"/>'
+customer = [num(7),
+    '<table:table-cell table:formula="of:=CONCATENATE(&quot;Čapek&quot;;&quot; Karel&quot;)" office:value-type="string"'
+    ' office:string-value="Čapek Karel" calcext:value-type="string"><text:p>Čapek Karel</text:p></table:table-cell>',
+    text('777123456'),
+    '<table:table-cell office:value-type="string" calcext:value-type="string"><text:p>'
+    '<text:span text:style-name="T1">Žižkova</text:span><text:s/>1</text:p></table:table-cell>',
+    '<table:table-cell office:value-type="string" calcext:value-type="string"><office:annotation>'
+    '<text:p>poznámka</text:p></office:annotation><text:p>Praha</text:p></table:table-cell>',
+    text('7001011234'), text('AB1'),
+    date('2024-02-01T10:30:00', '01.02.2024 10:30', '=DATE(2024;2;1)+TIME(10;30;0)'), text('+'),
+    num(12, '=6*2'), text('Věrný')]
+second = [num(8), text('Řehoř')] + ['<table:table-cell table:number-columns-repeated="5"/>'] + \
+         [date('1900-01-01', '01.01.1900'), text('-'), num(0)]
+def ods(name, rows):
+    body = ''.join('<table:table-row>%s<table:table-cell table:number-columns-repeated="1013"/></table:table-row>'
+                   % ''.join(r) for r in rows)
+    content = ('<?xml version="1.0" encoding="UTF-8"?><office:document-content'
+        ' xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
+        ' xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"'
+        ' xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"'
+        ' xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0"'
+        ' office:version="1.3"><office:body><office:spreadsheet><table:table table:name="List1">'
+        '<table:table-column table:number-columns-repeated="1024"/>' + body +
+        '<table:table-row table:number-rows-repeated="1048570"><table:table-cell table:number-columns-repeated="1024"/>'
+        '</table:table-row></table:table><table:table table:name="List2"><table:table-row>' + num(99) +
+        '</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>')
+    manifest = ('<?xml version="1.0" encoding="UTF-8"?><manifest:manifest'
+        ' xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.3">'
+        '<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>'
+        '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/></manifest:manifest>')
+    with zipfile.ZipFile(path(name), 'w') as z:
+        z.writestr('mimetype', 'application/vnd.oasis.opendocument.spreadsheet')
+        z.writestr('META-INF/manifest.xml', manifest, zipfile.ZIP_DEFLATED)
+        z.writestr('content.xml', content, zipfile.ZIP_DEFLATED)
+ods('customers.ods', [customer, second])
+ods('error.ods', [customer, second[:5] + [error]])
+ods('novalue.ods', [customer, [no_value, text('Řehoř')]])
+price = lambda n: cell('currency', ' office:currency="CZK" office:value="%s"' % n, n + ' Kč')
+video = lambda key, title, genre, medium, cost, lends: [num(key),
+    '<table:table-cell table:formula="of:=&quot;%s&quot;" office:value-type="string" office:string-value="%s"'
+    ' calcext:value-type="string"><text:p>%s</text:p></table:table-cell>' % (title, title, title),
+    text(genre), text(medium), cost, date('2024-02-01T10:30:00', '01.02.2024 10:30'), num(lends)]
+ods('videos.ods', [video(21, 'Pelíšky', 'Komedie', 'DVD', price('44.35'), 2),
+                   video(22, 'Obecná škola', 'Drama', 'VHS', num('1234.5'), 4)])
+)PY";
+
+// The folder of those workbooks, made at the first call.
+QString Workbook(const char *name);
+
+
+QString Workbook(const char *name)
+{
+    static QTemporaryDir folder;
+    static bool made = [] {
+        // Ours: two customers whose names are shared texts.
+        XlsxWorksheet ours(folder.filePath(QStringLiteral("ours.xlsx")));
+        for (int r = 1; r <= 2; ++r) {
+            ours.setCell(r, 1, double(10 + r));
+            ours.setCell(r, 2, QStringLiteral("Zákazník %1").arg(r));
+        }
+        ours.save();
+        return runPython(QString::fromUtf8(WorkbookMaker), {folder.path()});
+    }();
+    if (!made)
+        qWarning("The workbooks of other programs could not be made");
+    return folder.filePath(QString::fromLatin1(name));
+}
+
+// The values of the sheet XML of an .xlsx workbook: numbers, shared-text indices.
+QStringList SheetXmlValues(const QString &path)
+{
+    QByteArray out;
+    if (!runPython(QStringLiteral("import sys, re, zipfile\n"
+                                  "xml = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()\n"
+                                  "print('\\n'.join(re.findall(r'<v>([^<]*)</v>', xml)))\n"),
+                   {path}, &out))
+        return {};
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Imports the workbook through the windows as the clerk does, on a list of the table,
+// adding or replacing; the window that told how it went.
+ShownWindow ImportThroughWindows(const QString &path, ExchangeTable table, ImportMode mode)
+{
+    BrowseQuery list;
+    list.setSql(table == ExchangeTable::Customers ? CustomerListSql() : VideoListSql());
+    list.open();
+    TFormImportExport exchange(table, list);
+    exchange.show();
+    (mode == ImportMode::Replace ? exchange.RadioButtonImportDelete : exchange.RadioButtonImportAdd)->setChecked(true);
+    ModalAnswers answers({ChooseFile(path), RunProgress(), Accept()});
+    QTest::mouseClick(exchange.ButtonStart, Qt::LeftButton);
+    return answers.shown().value(1);
 }
 
 // The progress window's stop pressed as soon as it shows its first caption.
@@ -427,6 +594,21 @@ private Q_SLOTS:
         QCOMPARE(read->cell(1, 6), QVariant(43.0));
         QVERIFY(read->cell(2, 1).isNull()); // the second sheet's cell is not read
 
+        // Parts far larger than one read of the archive read whole.
+        const QString large = dir.filePath(QStringLiteral("large.xlsx"));
+        {
+            XlsxWorksheet sheet(large);
+            for (int r = 1; r <= 5000; ++r) {
+                sheet.setCell(r, 1, double(r));
+                sheet.setCell(r, 2, QStringLiteral("Zákazník %1").arg(r));
+            }
+            sheet.save();
+        }
+        read = ReadWorksheet(large);
+        QCOMPARE(read->rowCount(), 5000);
+        QCOMPARE(read->cell(5000, 1), QVariant(5000.0));
+        QCOMPARE(read->cell(5000, 2), QVariant(QStringLiteral("Zákazník 5000")));
+
         // A folder that is not there: no workbook is begun.
         QVERIFY_THROWS_EXCEPTION(EWorksheetError, XlsxWorksheet(dir.filePath(QStringLiteral("neni/Export.xlsx"))));
 
@@ -434,6 +616,188 @@ private Q_SLOTS:
         WriteBytes(dir.filePath(QStringLiteral("text.xlsx")), "ZAKAZNIK;JMENO\r\n");
         QVERIFY_THROWS_EXCEPTION(EWorksheetError, ReadWorksheet(dir.filePath(QStringLiteral("text.xlsx"))));
         QVERIFY_THROWS_EXCEPTION(EWorksheetError, ReadWorksheet(dir.filePath(QStringLiteral("neni.xlsx"))));
+    }
+
+    // The C library writes and reads numbers with a decimal point on every desktop, while
+    // what the clerk sees stays Czech.
+    void cLibraryNumbers()
+    {
+        char written[32];
+        std::snprintf(written, sizeof written, "%.2f", 44.35);
+        QCOMPARE(QByteArray(written), QByteArray("44.35"));
+        QCOMPARE(std::strtod("44.35", nullptr), 44.35);
+        if (!TestDesktopLocale().isEmpty())
+            QCOMPARE(QLocale::system().toString(44.35), QStringLiteral("44,35"));
+    }
+
+    // An imported date must be one the desk's date boxes take.
+    void deskDateRange()
+    {
+        const QDateEdit box;
+        QCOMPARE(FirstDeskDate, box.minimumDate());
+        QCOMPARE(LastDeskDate, box.maximumDate());
+    }
+
+    // Workbooks of other programs read as a spreadsheet program shows them: inline and rich
+    // texts, parts named from the archive's root, both date systems, the 1900 system's days
+    // before March, the values formulas were saved with; a cell without a value is a
+    // problem of its own, and a workbook missing a part it needs is damaged.
+    void readWorkbooks_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QVariant>("cell");
+        QTest::addColumn<QString>("damaged"); // the reader's refusal, or empty
+        const auto cell = [](const char *file, int row, int column, const QVariant &value) {
+            QTest::addRow("%s %d,%d", file, row, column) << file << row << column << value << QString();
+        };
+        const auto problem = [](const char *why) { return QVariant::fromValue(CellProblem{QString::fromUtf8(why)}); };
+        const auto when = [](int y, int m, int d, int h = 0, int min = 0) {
+            return QVariant(QDateTime(QDate(y, m, d), QTime(h, min)));
+        };
+        cell("openpyxl.xlsx", 1, 1, 7.0);
+        cell("openpyxl.xlsx", 1, 2, "Čapek Karel");
+        cell("openpyxl.xlsx", 1, 8, when(2024, 2, 1, 10, 30));
+        cell("openpyxl.xlsx", 1, 9, "+");
+        cell("openpyxl.xlsx", 2, 8, when(1900, 1, 1));
+        cell("openpyxl.xlsx", 3, 8, when(1900, 2, 28, 8));
+        cell("epoch1904.xlsx", 1, 8, when(2024, 2, 1, 10, 30));
+        cell("rich.xlsx", 1, 2, "Čapek Karel");
+        cell("formula.xlsx", 2, 2, problem("vzorec bez hodnoty"));
+        cell("textformula.xlsx", 2, 2, problem("vzorec bez hodnoty"));
+        cell("error.xlsx", 2, 1, problem("chybová hodnota #DIV/0!"));
+        cell("textkey.xlsx", 2, 1, "abc");
+        cell("bigdate.xlsx", 2, 8, problem("číslo 1000000000 nelze zobrazit jako datum"));
+        cell("leapday.xlsx", 2, 8, problem("datum 29.2.1900 neexistuje"));
+        cell("badindex.xlsx", 2, 2, problem("buňka odkazuje na text č. 99, který sešit nemá"));
+        cell("badindex.xlsx", 1, 2, "Zákazník 1");
+        cell("customers.ods", 1, 2, "Čapek Karel");
+        cell("customers.ods", 1, 4, "Žižkova 1");
+        cell("customers.ods", 1, 5, "Praha");
+        cell("customers.ods", 1, 8, when(2024, 2, 1, 10, 30));
+        cell("customers.ods", 1, 10, 12.0);
+        cell("customers.ods", 2, 3, QVariant());
+        cell("customers.ods", 2, 8, when(1900, 1, 1));
+        cell("customers.ods", 3, 1, QVariant());
+        cell("videos.ods", 1, 5, 44.35);
+        cell("videos.ods", 2, 5, 1234.5);
+        cell("error.ods", 2, 10, problem("chybová hodnota #DIV/0!"));
+        cell("novalue.ods", 2, 1, problem("vzorec bez hodnoty"));
+        QTest::newRow("no shared texts") << "nostrings.xlsx" << 0 << 0 << QVariant()
+                                         << "Sešit je poškozený: chybí tabulka textů jeho buněk (xl/sharedStrings.xml)";
+        QTest::newRow("no sheet") << "nosheet.xlsx" << 0 << 0 << QVariant()
+                                  << "Sešit je poškozený: chybí jeho první list (xl/worksheets/sheet1.xml)";
+        QTest::newRow("check sum") << "crc.xlsx" << 0 << 0 << QVariant()
+                                   << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
+    }
+    void readWorkbooks()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QVariant, cell);
+        QFETCH(QString, damaged);
+        const QString path = Workbook(file.toUtf8().constData());
+        if (!damaged.isEmpty()) {
+            try {
+                ReadWorksheet(path);
+                QFAIL("the damaged workbook was read");
+            } catch (const EWorksheetError &e) {
+                QCOMPARE(e.kind(), EWorksheetError::Damaged);
+                QCOMPARE(e.message(), damaged);
+            }
+            return;
+        }
+        const QVariant read = ReadWorksheet(path)->cell(row, column);
+        QCOMPARE(read.metaType(), cell.metaType());
+        QCOMPARE(read, cell);
+    }
+
+    // Those workbooks through the windows, adding and replacing: each imported field for
+    // field, or refused naming the row and column (or the damage), the table as it was.
+    void otherWorkbooks_data() { AddEngineFlagRows("replace", "add", "replace"); }
+    void otherWorkbooks()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(bool, replace);
+        LoggedInDesk desk(engine);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        addCustomers();
+        addDirection(QStringLiteral("Komedie"));
+        addDirection(QStringLiteral("Drama"));
+        const ImportMode mode = replace ? ImportMode::Replace : ImportMode::Add;
+        const QStringList openpyxlRows = {
+            "7|Čapek Karel|777123456|Žižkova 1|Praha|7001011234|AB1|2024-02-01 10:30|3|12|Věrný",
+            "8|Řehoř||||||1900-01-01 00:00|2|0|", "9|Adam||||||1900-02-28 08:00|1|1|"};
+        const auto customers = ExchangeTable::Customers;
+        const struct {
+            const char *file;
+            ExchangeTable table;
+            QStringList imported; // the rows it brings, or
+            QString refusal;      // why it is refused
+        } cases[] = {
+            {"openpyxl.xlsx", customers, openpyxlRows, {}},
+            {"rich.xlsx", customers, openpyxlRows, {}},
+            {"epoch1904.xlsx", customers, {openpyxlRows.first()}, {}},
+            {"customers.ods", customers,
+             {openpyxlRows.first(), "8|Řehoř||||||1900-01-01 00:00|2|0|"}, {}},
+            {"videos.ods", ExchangeTable::Videos,
+             {"21|Pelíšky|Komedie|DVD|44.3500|2024-02-01 10:30|2",
+              "22|Obecná škola|Drama|VHS|1234.5000|2024-02-01 10:30|4"}, {}},
+            {"formula.xlsx", customers, {}, "Řádek 2: sloupec B (jméno): vzorec bez hodnoty"},
+            {"error.xlsx", customers, {}, "Řádek 2: sloupec A (kód): chybová hodnota #DIV/0!"},
+            {"textkey.xlsx", customers, {}, "Řádek 2: sloupec A (kód): kód „abc“ není celé číslo"},
+            {"bigdate.xlsx", customers, {}, "Řádek 2: sloupec H (registrace): číslo 1000000000 nelze zobrazit jako datum"},
+            {"badindex.xlsx", customers, {}, "Řádek 2: sloupec B (jméno): buňka odkazuje na text č. 99, který sešit nemá"},
+            {"error.ods", customers, {}, "Řádek 2: sloupec J (výpůjčky): chybová hodnota #DIV/0!"},
+            {"novalue.ods", customers, {}, "Řádek 2: sloupec A (kód): vzorec bez hodnoty"},
+            {"nostrings.xlsx", customers, {}, "Sešit je poškozený: chybí tabulka textů jeho buněk (xl/sharedStrings.xml)"},
+            {"nosheet.xlsx", customers, {}, "Sešit je poškozený: chybí jeho první list (xl/worksheets/sheet1.xml)"},
+        };
+        for (const auto &c : cases) {
+            const bool videos = c.table == ExchangeTable::Videos;
+            const QString everyRow =
+                videos ? QStringLiteral("SELECT v.VIDEO, v.TITUL, z.ZAMERENI, n.NOSIC, v.CENA, v.REGISTRACE, v.VYPUJCENA "
+                                        "FROM tab_video v JOIN tab_zamereni z ON z.ID_ZAMERENI=v.ZAMERENI "
+                                        "JOIN tab_nosic n ON n.ID_NOSIC=v.NOSIC ORDER BY 1")
+                       : QStringLiteral("SELECT * FROM tab_zakaznik ORDER BY 1");
+            const QStringList before = TestRows(everyRow);
+            const ShownWindow shown = ImportThroughWindows(Workbook(c.file), c.table, mode);
+            if (!c.refusal.isEmpty()) {
+                QVERIFY2(shown.text == QStringLiteral("Import dat neproběhl v pořádku..."), c.file);
+                QCOMPARE(shown.detail, c.refusal + QStringLiteral("\nŽádná data nebyla naimportována..."));
+                QCOMPARE(TestRows(everyRow), before);
+                continue;
+            }
+            QVERIFY2(shown.text == QStringLiteral("Import dat byl dokončen v pořádku..."),
+                     qPrintable(QStringLiteral("%1: %2 %3").arg(c.file, shown.text, shown.detail)));
+            QCOMPARE(TestRows(everyRow), (replace ? QStringList() : before) + c.imported);
+            Exec(videos ? QStringLiteral("DELETE FROM tab_video WHERE VIDEO>=21")
+                        : QStringLiteral("DELETE FROM tab_zakaznik WHERE ZAKAZNIK>=7"));
+        }
+    }
+
+    // A row the database refuses (here: its number, which another desk took meanwhile)
+    // fails with what went wrong in Czech and the server's own text second; nothing stays.
+    void databaseRefusal_data() { AddEngineRows(); }
+    void databaseRefusal()
+    {
+        OPEN_TEST_DATABASE(database);
+        addCustomers();
+        const QStringList before = TableRows(QStringLiteral("tab_zakaznik"));
+        MemoryWorksheet sheet;
+        fillCustomerSheet(sheet);
+        const ExchangeResult result = ImportSheet(sheet, ExchangeTable::Customers, ImportMode::Add, [](int row) {
+            if (row == 1)
+                addCustomer(12, QStringLiteral("Jiná pokladna"), QVariant(), 2, 0, QString());
+            return true;
+        });
+        QCOMPARE(result.outcome, ExchangeResult::Failed);
+        QCOMPARE(result.failedRow, 2);
+        QCOMPARE(result.why, QStringLiteral("databáze řádek odmítla"));
+        QVERIFY(!result.detail.isEmpty());
+        QCOMPARE(TableRows(QStringLiteral("tab_zakaznik")), before);
     }
 
     // The customer list as filtered and sorted goes out as text cells, another reader
@@ -518,6 +882,15 @@ private Q_SLOTS:
                      {"n|3|0000000000000", "n||General", "s|Drama|General", "s|DVD|General", "n|22.5|#,##0.00",
                       registered, "n|6|General"}}));
 
+        // On any desktop the sheet keeps its numbers as the file format writes them, with a
+        // decimal point: the price and the date and time as a day number.
+        const QStringList values = SheetXmlValues(path);
+        QVERIFY2(values.contains(QStringLiteral("44.35")) && values.contains(QStringLiteral("45323.4375")),
+                 qPrintable(values.join(' ')));
+        static const QRegularExpression CNumber(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?([Ee][+-]?[0-9]+)?$"));
+        for (const QString &value : values)
+            QVERIFY2(CNumber.match(value).hasMatch(), qPrintable(value));
+
         const QString everyRow = QStringLiteral("SELECT * FROM tab_video ORDER BY 1");
         const QStringList before = TestRows(everyRow);
         QCOMPARE(ImportSheet(*ReadWorksheet(path), ExchangeTable::Videos, ImportMode::Replace, NoStop).outcome,
@@ -592,10 +965,24 @@ private Q_SLOTS:
             {customers, replace, 1, "12a", "sloupec A (kód): kód „12a“ není celé číslo"},
             {customers, replace, 8, "31.2.2024", "sloupec H (registrace): „31.2.2024“ není datum"},
             // A number twice in the sheet, and one the table holds.
-            {customers, replace, 1, "11", "sloupec A (kód): kód 0000000000011 již v databázi existuje"},
+            {customers, replace, 1, "11", "sloupec A (kód): kód 0000000000011 je v sešitu dvakrát, v řádcích 1 a 2"},
             {customers, ImportMode::Add, 1, "1", "sloupec A (kód): kód 0000000000001 již v databázi existuje"},
             {customers, replace, 10, 3e9, "sloupec J (výpůjčky): číslo 3000000000 je mimo rozsah 0 až 32767"},
             {customers, replace, 10, "dvě", "sloupec J (výpůjčky): „dvě“ není číslo"},
+            // A cell the workbook holds no value for, in any column, the key's included.
+            {customers, replace, 1, QVariant::fromValue(CellProblem{"chybová hodnota #DIV/0!"}),
+             "sloupec A (kód): chybová hodnota #DIV/0!"},
+            {customers, ImportMode::Add, 2, QVariant::fromValue(CellProblem{"vzorec bez hodnoty"}),
+             "sloupec B (jméno): vzorec bez hodnoty"},
+            {customers, replace, 9, QVariant::fromValue(CellProblem{"vzorec bez hodnoty"}),
+             "sloupec I (omezení): vzorec bez hodnoty"},
+            // Dates the desk's date boxes do not take, refused alike on both engines.
+            {customers, replace, 8, QDateTime(QDate(2739807, 1, 1), QTime(0, 0)),
+             "sloupec H (registrace): datum 1.1.2739807 je mimo rozsah 14.9.1752 až 31.12.9999"},
+            {customers, ImportMode::Add, 8, "1.1.1700",
+             "sloupec H (registrace): datum 1.1.1700 je mimo rozsah 14.9.1752 až 31.12.9999"},
+            {videos, replace, 2, QVariant::fromValue(CellProblem{"vzorec bez hodnoty"}),
+             "sloupec B (titul): vzorec bez hodnoty"},
             {videos, replace, 3, "Horor", "sloupec C (žánr): „Horor“ v číselníku není"},
             {videos, replace, 4, "Blu-ray", "sloupec D (nosič): „Blu-ray“ v číselníku není"},
             {videos, replace, 5, "300 000", "sloupec E (cena): číslo 300000 je mimo rozsah -214748,3648 až 214748,3647"},

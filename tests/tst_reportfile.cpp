@@ -5,10 +5,15 @@
 
 #include <QPainter>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTest>
 #include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -284,6 +289,74 @@ private slots:
                                      "Videopůjčovna {U Kina}", "Brno\\Líšeň", "100,00 Kč", "Razítko a podpis"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         QVERIFY(text.indexOf("100,00 Kč") < text.indexOf("Razítko a podpis"));
+    }
+
+    // Each text's frame keeps its aligned edge (left, right or centre) where the report
+    // prints it and is only "at least" as high as its box; it is wider than the box by a
+    // slack, as far as the next box beside it lets: Writer paints a frame opaque, the later
+    // over the earlier, so frames of boxes that do not overlap must not overlap either, and
+    // where boxes overlap (the page number beside a title centred over the page) the
+    // narrower frame comes later. Each page's frames are followed by a body paragraph of
+    // that page.
+    void rtfFramesLeaveRoom()
+    {
+        Report list;
+        ReportBand *band = list.addBand(BandType::Loop, 40);
+        band->add<ReportLabel>(QStringLiteral("Strana: 1"), 0, 4)->font = ReportFont(10);
+        band->add<ReportLabel>(QStringLiteral("Zakaznici"), 0, 4)->setCentredOver(0, 718);
+        band->add<ReportLabel>(QStringLiteral("12.12.2026 16:18:38"), 300, 4)->setRightEdge(718);
+        // Two columns 3 pixels apart.
+        const QString number = QStringLiteral("9999999999990");
+        band->add<ReportLabel>(number, 0, 24);
+        band->add<ReportLabel>(QStringLiteral("Capek Karel"), LayoutMetrics::of(ReportFont()).width(number) + 3, 24);
+        list.addBand(BandType::Summary, 20)->forceNewPage = true;
+        list.bands().back()->add<ReportLabel>(QStringLiteral("Pocet polozek:"), 10, 0);
+        const PreparedReport *pages = list.prepare();
+        QCOMPARE(pages->pageCount(), 2);
+
+        const QString rtf = QString::fromLatin1(RtfDocument(*pages));
+        const QStringList pageTexts = rtf.split(QStringLiteral("\\page"));
+        QCOMPARE(pageTexts.size(), 2);
+        static const QRegularExpression Frame(QStringLiteral(
+            "\\\\posx(\\d+)\\\\posy(\\d+)\\\\absw(\\d+)\\\\absh(-?\\d+)\\\\q([lrc])\\\\plain[^ ]* ([^\\\\]*)\\\\par\\}"));
+        const auto twips = [](const QRectF &r) {
+            const auto t = [](qreal pixels) { return int(std::lround(pixels * 15)); };
+            return QRect(t(r.left()), t(r.top()), t(r.width()), t(r.height()));
+        };
+        for (int p = 0; p < 2; ++p) {
+            QList<PageText> texts = PageTextsInReadingOrder(pages->pages.at(p));
+            QList<std::pair<QRect, QRect>> written; // box, frame
+            for (auto frame = Frame.globalMatch(pageTexts.at(p)); frame.hasNext();) {
+                const QRegularExpressionMatch m = frame.next();
+                const auto t = std::find_if(texts.begin(), texts.end(),
+                                            [&](const PageText &t) { return t.text == m.captured(6); });
+                QVERIFY2(t != texts.end(), qPrintable(m.captured(6)));
+                const QRect box = twips(t->rect);
+                const QRect here(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                                 m.captured(4).toInt());
+                QCOMPARE(here.top(), box.top());
+                QCOMPARE(here.height(), box.height());
+                QVERIFY2(here.width() > box.width(), qPrintable(t->text));
+                if (m.captured(5) == QLatin1String("l"))
+                    QCOMPARE(here.left(), box.left());
+                else if (m.captured(5) == QLatin1String("r"))
+                    QCOMPARE(here.right(), box.right());
+                else
+                    QVERIFY2(std::abs(here.center().x() - box.center().x()) <= 1, qPrintable(t->text));
+                for (const auto &[otherBox, other] : std::as_const(written)) {
+                    if (otherBox.intersects(box))
+                        QVERIFY2(other.width() >= here.width(), qPrintable(t->text));
+                    else
+                        QVERIFY2(!other.intersects(here), qPrintable(t->text));
+                }
+                written.append({box, here});
+                texts.erase(t);
+            }
+            QVERIFY2(texts.isEmpty(), qPrintable(texts.value(0).text));
+            // The page's frames, then its body paragraph.
+            QVERIFY(pageTexts.at(p).contains(QStringLiteral("\\par}\n\\pard\\plain\\par\n")));
+        }
+        QVERIFY(rtf.endsWith(QStringLiteral("\\par}\n\\pard\\plain\\par\n}\n")));
     }
 };
 

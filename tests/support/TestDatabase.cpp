@@ -3,6 +3,7 @@
 #include "core/database/Errors.h"
 #include "core/database/EmbeddedServer.h"
 #include "core/database/SqlServer.h"
+#include "support/DesktopLocale.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,7 +14,10 @@ QString programDatabaseName(Engine engine)
 {
     if (engine == Engine::SQLite)
         return QString::fromLatin1(SqlServer::ProgramDatabase);
+    // A program's run on another desktop locale may run beside its plain run.
     QString exe = QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower();
+    if (!TestDesktopLocale().isEmpty())
+        exe += QLatin1Char('_') + TestDesktopLocale().toLower();
     exe.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
     return QStringLiteral("valmedo4_") + exe;
 }
