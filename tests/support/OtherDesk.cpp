@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSqlDatabase>
+#include <QThread>
 
 #include <cstdio>
 #include <iostream>
@@ -22,7 +23,7 @@ OtherDesk::OtherDesk(const TestDatabase &db)
         m_error = QStringLiteral("%1 does not start").arg(helper);
         return;
     }
-    const QString greeting = readLine(30000);
+    const QString greeting = reply(30000);
     m_ready = greeting == QLatin1String("ready");
     if (!m_ready)
         m_error = greeting;
@@ -33,7 +34,7 @@ OtherDesk::~OtherDesk()
     quit();
 }
 
-QString OtherDesk::readLine(int timeoutMs)
+QString OtherDesk::reply(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!m_process.canReadLine()) {
@@ -49,7 +50,7 @@ QString OtherDesk::readLine(int timeoutMs)
 QString OtherDesk::ask(const QString &command, int timeoutMs)
 {
     send(command);
-    return readLine(timeoutMs);
+    return reply(timeoutMs);
 }
 
 void OtherDesk::send(const QString &command)
@@ -90,6 +91,10 @@ QString runCommand(SqlServer &server, const QString &line)
     }
     if (command == QLatin1String("rows"))
         return CustomerRows();
+    if (command == QLatin1String("sleep")) {
+        QThread::msleep(argument.toULong());
+        return QStringLiteral("ok");
+    }
     if (command == QLatin1String("master"))
         return server.reopen(QString::fromLatin1(SqlServer::MasterDatabase)) ? QStringLiteral("ok")
                                                                              : QStringLiteral("error master");
