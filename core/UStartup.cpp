@@ -3,6 +3,7 @@
 #include "core/database/Commands.h"
 #include "core/database/Database.h"
 #include "core/database/Errors.h"
+#include "core/database/Reconnect.h"
 #include "core/IniFile.h"
 #include "core/Log.h"
 #include "core/Messages.h"
@@ -152,6 +153,13 @@ const QString OpenFailedWhy = QStringLiteral("Databáze není dostupná...");
 const QString NoPasswordWhy =
     QStringLiteral("Nyní se může přihlásit pouze systémový administrator (sa)...");
 
+// The person at the desk as the log-in checks him: "sa" by the server's login alone (the
+// server accepted it), any other against the user table. Errors reach the caller.
+bool CheckDeskUser()
+{
+    return UserName() == QLatin1String("sa") || CheckUserPassword(UserName(), UserPassword());
+}
+
 class Startup {
 public:
     Startup(QApplication &app, const MainWindowBuilder &buildMainWindow, const StartupOptions &options)
@@ -161,6 +169,7 @@ public:
     }
     ~Startup()
     {
+        SetReconnectUserCheck({});
         freeWindows();
         SetCurrentServer(nullptr); // the run's connection ends with its windows
     }
@@ -472,22 +481,22 @@ bool Startup::loginAttempt()
     m_init->InitOk();
 
     m_init->InitMessage(QStringLiteral("Přihlášování uživatele: [%1]").arg(UserName()));
-    if (UserName() != QLatin1String("sa")) {
-        bool checked = false;
-        try {
-            checked = CheckUserPassword(UserName(), UserPassword());
-        } catch (const EDatabaseError &e) {
-            // The user table could not be read: say so, unlike a plain refusal.
-            m_init->InitError();
-            ShowWarning(false, QStringLiteral("Chyba při přihlašování uživatele..."), e.message());
-            return false;
-        }
-        if (!checked) {
-            m_init->InitError();
-            return false;
-        }
+    bool checked = false;
+    try {
+        checked = CheckDeskUser();
+    } catch (const EDatabaseError &e) {
+        // The user table could not be read: say so, unlike a plain refusal.
+        m_init->InitError();
+        ShowWarning(false, QStringLiteral("Chyba při přihlašování uživatele..."), e.message());
+        return false;
+    }
+    if (!checked) {
+        m_init->InitError();
+        return false;
     }
     m_init->InitOk();
+    // A connection lost during the run is opened again with this log-in and this check.
+    SetReconnectUserCheck(CheckDeskUser);
     return true;
 }
 

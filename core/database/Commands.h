@@ -1,4 +1,6 @@
 #pragma once
+#include "core/database/Reconnect.h"
+
 #include <QHash>
 #include <QSqlQuery>
 #include <QString>
@@ -66,6 +68,9 @@ public:
     ~ReadOnlyStatements();
     ReadOnlyStatements(const ReadOnlyStatements &) = delete;
     ReadOnlyStatements &operator=(const ReadOnlyStatements &) = delete;
+
+private:
+    ConnectionHold m_hold; // the session stays read-only to the end
 };
 
 // The named markers of a statement text, in order, without their colons; markers

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <csignal>
+
+#include <libpq-fe.h>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -190,6 +193,30 @@ bool PostgresServer::open(const QString &database, const QString &user, const QS
                        QStringLiteral("SET lock_timeout = %1").arg(IndexLockWaitMs),
                        QStringLiteral("SET lock_timeout = %1").arg(LockWaitMs)});
     return true;
+}
+
+QString PostgresServer::connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const
+{
+    // The driver names the type by its struct, "pg_conn*".
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return {};
+    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    if (!connection)
+        return {};
+    // The server ends a session with a FATAL error of its own class (the session ended by
+    // an administrator, the server shutting down) or is found gone by libpq, which notices
+    // the end of the connection only as it reads from it.
+    const QString state = error.nativeErrorCode();
+    const bool ended = state.startsWith(QLatin1String("57P0")) || state.startsWith(QLatin1String("08"));
+    PQconsumeInput(connection);
+    if (!ended && PQstatus(connection) != CONNECTION_BAD)
+        return {};
+    // Its first line: the context and libpq's explanations that follow make no warning.
+    QString said = error.databaseText().section(u'\n', 0, 0).simplified();
+    if (said.isEmpty())
+        said = QString::fromUtf8(PQerrorMessage(connection)).section(u'\n', 0, 0).simplified();
+    return said.isEmpty() ? QStringLiteral("Server spojení ukončil") : said;
 }
 
 QSqlDatabase PostgresServer::programConnection() const

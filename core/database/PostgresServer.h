@@ -21,6 +21,7 @@ public:
     ~PostgresServer() override;
 
     bool open(const QString &database, const QString &user, const QString &password) override;
+    QString connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const override;
 
     bool databaseExists() override;
     void dropDatabase() override;

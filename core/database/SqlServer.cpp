@@ -358,6 +358,26 @@ void SqlServer::close()
     m_currentDatabase.clear();
 }
 
+void SqlServer::markLost(const QString &detail)
+{
+    m_lost = true;
+    m_lossDetail = detail;
+}
+
+bool SqlServer::reconnect()
+{
+    if (!reopen(QString::fromLatin1(ProgramDatabase)))
+        return false;
+    m_lost = false;
+    m_lossDetail.clear();
+    return true;
+}
+
+QString SqlServer::connectionLossOf(const QSqlDriver *, const QSqlError &) const
+{
+    return {};
+}
+
 bool SqlServer::isOpen() const
 {
     return QSqlDatabase::contains(ConnectionName)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QSqlDriver;
+class QSqlError;
 class SqlDialect;
 
 // Allocated and used size of the program's database, in bytes.
@@ -66,6 +68,20 @@ public:
     // Opens the connection on another database with the login of the last open().
     bool reopen(const QString &database) { return open(database, m_user, m_password); }
     QString userName() const { return m_user; }
+
+    // The connection found gone (core/database/Reconnect.h), and why, until reconnect().
+    bool connectionLost() const { return m_lost; }
+    QString lossDetail() const { return m_lossDetail; }
+    void markLost(const QString &detail);
+    // Opens the connection again on the program's database with the log-in of the last
+    // open(), as the log-in did; false with the reason in errorText().
+    virtual bool reconnect();
+    // Why the connection of a statement that failed through `driver` is gone (the server's
+    // own text, or what the file check found), or empty while it stands.
+    virtual QString connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const;
+    // Why the database the connection has open is no longer the one in its place (the
+    // embedded file deleted, replaced or cut short), or empty.
+    virtual QString databaseTakenAway() const { return {}; }
 
     // Operations on the program's database; they throw EDatabaseError on failure
     // (databaseExists too: false means only that the database is not there).
@@ -204,6 +220,8 @@ protected:
     QString m_databaseName;
     QString m_user;
     QString m_password;
+    bool m_lost = false;
+    QString m_lossDetail;
 };
 
 // The server of this run, set by ConnectDatabase; null before the first login attempt.

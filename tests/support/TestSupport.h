@@ -31,3 +31,9 @@ std::optional<PgTestServer> PgTestServerFromEnv();
 // server's text in *error when it fails.
 bool ExecAsPgAdmin(const PgTestServer &server, const QString &statement, QString *error = nullptr,
                    const QString &database = QStringLiteral("postgres"));
+
+// Stops the test server as a shutdown does (every session ended), and starts it again with
+// the options it had; false with pg_ctl's output in *error. Every test's connections go with
+// the server: a test that calls them runs alone (CTest's RUN_SERIAL).
+bool StopPgTestServer(QString *error = nullptr);
+bool StartPgTestServer(QString *error = nullptr);
