@@ -332,6 +332,8 @@ void Startup::systemPassword()
     }
     try {
         SetSystemPassword(ReadPasswordFile(file));
+    } catch (const EPasswordFileUnreadable &) {
+        ShowWarning(false, QStringLiteral("Soubor [Valmedo4.pwd] nelze přečíst..."), NoPasswordWhy);
     } catch (const ECipherException &) {
         // A damaged file is treated as a missing one and left as it is; "/PASSWORD"
         // writes it anew.

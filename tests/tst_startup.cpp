@@ -504,6 +504,21 @@ private slots:
         QCOMPARE(readFile(QStringLiteral("Valmedo4.pwd")), QStringLiteral("abc"));
     }
 
+    // A password file that cannot be read (here a folder of its name: the tests run as root,
+    // whom no permission keeps out) is said to be unreadable, not damaged, and is left there.
+    void unreadablePasswordFile()
+    {
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        QVERIFY(QDir().mkdir(QStringLiteral("Valmedo4.pwd")));
+        const auto removeFolder = qScopeGuard([] { QDir().rmdir(QStringLiteral("Valmedo4.pwd")); });
+        ModalAnswers answers({ClickButton(QStringLiteral("ButtonOk")), Reject()});
+        QVERIFY(!run({}));
+        QCOMPARE(ModalWindows(answers).at(0).text, QStringLiteral("Soubor [Valmedo4.pwd] nelze přečíst..."));
+        QCOMPARE(ModalWindows(answers).at(0).detail,
+                 QStringLiteral("Nyní se může přihlásit pouze systémový administrator (sa)..."));
+        QVERIFY(QFileInfo(QStringLiteral("Valmedo4.pwd")).isDir());
+    }
+
     // "/RESET": "&Ano" leaves a new empty database, "&Ne" the old one.
     void reset_data() { AddEngineFlagRows("yes", "no", "yes"); }
     void reset()
