@@ -150,8 +150,16 @@ const QString ConnectFailedWhy = QStringLiteral(
     "zadaný uživatel nemá příslušné oprávnění, špatně zadané heslo...");
 const QString OpenFailed = QStringLiteral("Chyba při otevírání databáze...");
 const QString OpenFailedWhy = QStringLiteral("Databáze není dostupná...");
+const QString DiskFullWhy = QStringLiteral("Disk databázového serveru je plný...");
 const QString NoPasswordWhy =
     QStringLiteral("Nyní se může přihlásit pouze systémový administrator (sa)...");
+
+// What a failed step of the log-in means: `usual`, unless the server's disk is full.
+QString FailureWhy(const QString &usual)
+{
+    const SqlServer *server = CurrentServer();
+    return server && server->diskFull() ? DiskFullWhy : usual;
+}
 
 // The person at the desk as the log-in checks him: "sa" by the server's login alone (the
 // server accepted it), any other against the user table. Errors reach the caller.
@@ -359,7 +367,7 @@ bool Startup::connectMaster()
     if (!ConnectDatabase(ServerName(), QString::fromLatin1(SqlServer::MasterDatabase), UserName(),
                          UserPassword())) {
         m_init->InitError();
-        ShowWarning(false, ConnectFailed, ConnectFailedWhy);
+        ShowWarning(false, ConnectFailed, FailureWhy(ConnectFailedWhy));
         return false;
     }
     m_init->InitOk();
@@ -383,7 +391,7 @@ bool Startup::switchToProgramDatabase()
         return true;
     m_init->InitMessage(QStringLiteral("Připojování k databázi: [valmedo4]"));
     m_init->InitError();
-    ShowWarning(false, OpenFailed, OpenFailedWhy);
+    ShowWarning(false, OpenFailed, FailureWhy(OpenFailedWhy));
     return false;
 }
 
@@ -445,7 +453,7 @@ bool Startup::loginAttempt()
         if (!connected) {
             m_init->InitError();
             ShowWarning(false, ConnectFailed,
-                        sa ? ConnectFailedWhy : QStringLiteral("SQL server není dostupný..."));
+                        FailureWhy(sa ? ConnectFailedWhy : QStringLiteral("SQL server není dostupný...")));
             return false;
         }
         m_init->InitOk();
@@ -477,7 +485,7 @@ bool Startup::loginAttempt()
     m_init->InitMessage(QStringLiteral("Otevírání databáze: [valmedo4]"));
     if (!OpenDatabase()) {
         m_init->InitError();
-        ShowWarning(false, OpenFailed, OpenFailedWhy);
+        ShowWarning(false, OpenFailed, FailureWhy(OpenFailedWhy));
         return false;
     }
     m_init->InitOk();

@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -391,6 +392,19 @@ QString EmbeddedServer::databaseTakenAway() const
     if (ShorterThanItsHeader(m_databaseFd))
         return QStringLiteral("Soubor databáze [%1] byl zkrácen...").arg(path);
     return {};
+}
+
+bool EmbeddedServer::diskFull() const
+{
+    // Less room than SQLite takes to open a database (its shared memory file and a log
+    // that grows by pages) counts as none.
+    constexpr qint64 RoomNeeded = 1 << 20;
+    QDir folder(m_folder);
+    while (!folder.exists() && folder.cdUp()) {
+    }
+    struct statvfs disk;
+    return ::statvfs(QFile::encodeName(folder.absolutePath()).constData(), &disk) == 0
+        && qint64(disk.f_bavail) * qint64(disk.f_frsize) < RoomNeeded;
 }
 
 QString EmbeddedServer::connectionLossOf(const QSqlDriver *, const QSqlError &) const

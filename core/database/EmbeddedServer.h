@@ -32,6 +32,7 @@ public:
     bool reconnect() override;
     QString connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const override;
     QString databaseTakenAway() const override;
+    bool diskFull() const override;
 
     bool databaseExists() override;
     void dropDatabase() override;

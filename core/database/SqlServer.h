@@ -82,6 +82,9 @@ public:
     // Why the database the connection has open is no longer the one in its place (the
     // embedded file deleted, replaced or cut short), or empty.
     virtual QString databaseTakenAway() const { return {}; }
+    // Whether the disk that holds the server's files has no room left (the embedded
+    // server's folder), so that a log-in that failed can say why.
+    virtual bool diskFull() const { return false; }
 
     // Operations on the program's database; they throw EDatabaseError on failure
     // (databaseExists too: false means only that the database is not there).
