@@ -244,7 +244,7 @@ int Startup::run()
     m_init->show();
     NoteShownWindow(m_init);
     m_main = m_buildMainWindow();
-    m_main->log()->LimitLog(2048);
+    m_main->log()->LimitLog(LogKeptLines);
     // What the engines report for the log (a new embedded server) follows the
     // outcome of the step that made them report it.
     SqlServer::setLogSink([init = m_init](const QString &line) {

@@ -172,6 +172,7 @@ TFormValmedo::TFormValmedo(const TValmedoParts &parts, QWidget *parent)
     Log->setObjectName(QStringLiteral("Log"));
     Log->LogFile = QStringLiteral("Valmedo4.log");
     Log->LogSave = true;
+    Log->KeepLines = LogKeptLines; // start-up cuts it to as many at once
     connect(Log, &TLog::OnChangeLog, this, &TFormValmedo::LogChangeLog);
     connect(Log, &TLog::OnErrorLog, this, &TFormValmedo::LogErrorLog);
     SetMainLog(Log);
