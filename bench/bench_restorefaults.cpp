@@ -19,6 +19,10 @@
 //   writes reported     the lends that desk was told were written
 //   lost                of those, the lends not in the database once both have ended (each
 //                       is there, or the restore or reset was refused)
+// The moment is drawn from when the operation has begun: refused, or (PostgreSQL) with the
+// database closed to new log-ins. After its "start" it first opens a connection of its own
+// and looks at the sessions in the database; a lend written before that look is one made
+// before the restore, which the backup replaces by design.
 //
 // Run by hand, not in CTest (it takes some minutes):
 //     source scripts/pg-test-server.sh && pg_test_start
@@ -292,8 +296,11 @@ private:
     void withWriter(const QString &operation, const QString &file, qint64 delayMs, qint64 first,
                     WriterTally &t);
     // One complete operation with a desk connected before it starts, which lends `video` to a
-    // customer of the shop `delayMs` after the start and quits.
+    // customer of the shop `delayMs` after the operation has begun and quits.
     void withLender(const QString &operation, const QString &file, qint64 delayMs, qint64 video, WriterTally &t);
+    // Waits until the operation running in `desk` has begun: it has ended (refused), or the
+    // database no longer takes log-ins.
+    void waitUntilBegun(QProcess &desk);
     qint64 usualTime(const QString &operation, const QString &file);
     void report(const QString &operation, qint64 usualMs, const Tally &t);
     void report(const QString &operation, qint64 usualMs, const QString &writer, const WriterTally &t);
@@ -386,6 +393,7 @@ void FaultRun::withLender(const QString &operation, const QString &file, qint64 
     QProcess desk;
     if (!startDesk(desk, operation, file))
         return;
+    waitUntilBegun(desk);
     QThread::msleep(quint64(delayMs));
     lender.lend(3 * video + 1, {video}); // the rows of now keep no customer whose number 3 divides
     const QString reply = lender.reply(60000);
@@ -410,6 +418,29 @@ void FaultRun::withLender(const QString &operation, const QString &file, qint64 
     }
     SetCurrentServer(nullptr);
     t.lost += there == 1 ? 0 : 1;
+}
+
+void FaultRun::waitUntilBegun(QProcess &desk)
+{
+    SqlServer::ScopedConnection watch("watch");
+    if (!m_e.sqlite) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), watch.name());
+        db.setHostName(m_e.server.section(u':', 0, 0));
+        db.setPort(m_e.server.section(u':', 1).toInt());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setUserName(QStringLiteral("sa"));
+        db.setPassword(m_e.password);
+        db.open();
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!desk.waitForFinished(5) && waited.elapsed() < 60000) {
+        QSqlQuery q(watch.db());
+        if (watch.db().isOpen()
+            && q.exec(QStringLiteral("SELECT datallowconn FROM pg_database WHERE datname='%1'").arg(m_e.database))
+            && q.next() && !q.value(0).toBool())
+            return;
+    }
 }
 
 void FaultRun::afterKill(const QString &operation, const QString &file, const QStringList &wholeStates, Tally &t)
@@ -546,7 +577,7 @@ bool FaultRun::run()
 
     // Writers number their customers above the shop's.
     const QString loggingIn = QStringLiteral("a second desk logging in and writing");
-    const QString connected = QStringLiteral("a desk connected before it, lending and quitting");
+    const QString connected = QStringLiteral("a desk connected before it, lending once it began and quitting");
     qint64 first = Customers + 1;
     WriterTally restoreWrites;
     for (int i = 0; i < m_kills; ++i, first += WriterRows)
@@ -556,10 +587,11 @@ bool FaultRun::run()
     qint64 video = 1;
     for (const QString &operation : {QStringLiteral("restore"), QStringLiteral("reset")}) {
         const bool restoring = operation == QLatin1String("restore");
+        const QString source = restoring ? now : QStringLiteral("-");
         const qint64 usual = restoring ? restoreTime : resetTime;
         WriterTally lends;
         for (int i = 0; i < m_kills; ++i)
-            withLender(operation, restoring ? now : QStringLiteral("-"), m_random.bounded(usual + 1), video++, lends);
+            withLender(operation, source, m_random.bounded(usual + 1), video++, lends);
         report(operation, usual, connected, lends);
     }
     WriterTally resetWrites;

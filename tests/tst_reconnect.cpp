@@ -42,7 +42,7 @@
 
 namespace {
 
-const QString Lost = QStringLiteral("Spojení s databázovým serverem bylo přerušeno...");
+const QString Lost = QStringLiteral("Spojení s databází bylo přerušeno...");
 const QString LendFailed = QStringLiteral("Transakce půjčení skončila s chybou...");
 
 Answer WarningSeen()
@@ -215,6 +215,8 @@ private slots:
                      qPrintable(warnings.at(1)));
         }
         QCOMPARE(FileHash(file), taken);
+        // The basket is emptied and says so, also where the lists could not be read again.
+        QCOMPARE(desk.window()->lendPage()->StatusTexts().first(), QStringLiteral(" Položek: 0"));
         if (how != TakenAway::Replaced)
             return;
         ModalAnswers answers;

@@ -24,7 +24,7 @@ class EConnectionLost : public EDatabaseError {
 public:
     explicit EConnectionLost(const QString &detail) : EDatabaseError(Warning()), m_detail(detail) {}
     QString detail() const { return m_detail; }
-    static QString Warning() { return QStringLiteral("Spojení s databázovým serverem bylo přerušeno..."); }
+    static QString Warning() { return QStringLiteral("Spojení s databází bylo přerušeno..."); }
 
 private:
     QString m_detail;
