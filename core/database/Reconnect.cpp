@@ -8,8 +8,10 @@
 
 namespace {
 
-// A note of something to do at the end of an action: the depth of the action it was made
-// in (0: none). An action ending hands what it has not done to the one around it.
+// What the reconnect keeps between the desk's actions. What is left for an action's end (a
+// failed attempt that holds back the next ones, a reread, a loss to show) is noted with the
+// depth of the action it came up in, 0 for none; an action ending hands what it has not done
+// to the one around it.
 struct State {
     DatabaseAction *innermost = nullptr;
     int depth = 0;
