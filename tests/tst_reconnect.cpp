@@ -5,6 +5,7 @@
 // without a new log-in. A write into a file that is no longer the shop's is refused, the
 // file at the path left as it is. It runs alone: the other tests' connections would go with
 // the stopped server.
+#include "catalogue/UCustomerFind.h"
 #include "catalogue/UCustomerPage.h"
 #include "core/Log.h"
 #include "core/RunGlobals.h"
@@ -30,6 +31,7 @@
 #include "support/TestDatabase.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -247,6 +249,21 @@ private slots:
         QVERIFY2(result.error.startsWith(QStringLiteral("Spojení")), qPrintable(result.error));
         QCOMPARE(FileHash(file), replaced);
         QVERIFY(CurrentServer()->connectionLost());
+    }
+
+    // A search window open when the desk's connection is opened anew reads its list again,
+    // staying on its row, as the desk's own lists do.
+    void findWindowReadsAgain()
+    {
+        ReconnectDesk desk(Engine::SQLite, nullptr);
+        QVERIFY2(desk.loggedIn(), qPrintable(desk.error()));
+        TFormCustomerFind find(desk.window());
+        find.OpenOn(2);
+        Exec(QStringLiteral("INSERT INTO tab_zakaznik (ZAKAZNIK, JMENO) VALUES (3, 'Dvořák')"));
+        desk.window()->desk()->announce(DeskSubject::Reread);
+        QCOMPARE(ListedNumbers(*find.ADOQueryCustomerFind), QList<qint64>({1, 2, 3}));
+        QCOMPARE(find.ADOQueryCustomerFind->value(0).toLongLong(), qint64(2));
+        QCOMPARE(find.Panel->text(), QStringLiteral(" Zákazníků: 3"));
     }
 
     // The server stopped and started again while the desk runs, a lend waiting in its
