@@ -14,6 +14,15 @@
 // moment drawn the same way and writes two rows once it can:
 //   writes reported     the rows that desk was told were written
 //   lost                of those, the rows not in the database once both have ended
+// And restores and resets run whole with a desk connected before they start, which lends a
+// video at a moment drawn the same way and then quits, as a clerk finishing a lend does:
+//   writes reported     the lends that desk was told were written
+//   lost                of those, the lends not in the database once both have ended (each
+//                       is there, or the restore or reset was refused)
+// The moment is drawn from when the operation has begun: refused, or (PostgreSQL) with the
+// database closed to new log-ins. After its "start" it first opens a connection of its own
+// and looks at the sessions in the database; a lend written before that look is one made
+// before the restore, which the backup replaces by design.
 //
 // Run by hand, not in CTest (it takes some minutes):
 //     source scripts/pg-test-server.sh && pg_test_start
@@ -21,6 +30,8 @@
 // Without the test server's address in the environment only SQLite runs.
 
 #include "BenchSupport.h"
+
+#include "support/LendDesks.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -39,6 +50,8 @@ using bench::exec;
 using bench::print;
 
 constexpr int Customers = 100000;
+// Videos for the lends of the desk connected before a restore: one fresh video each.
+constexpr int Videos = 1000;
 
 // --- the desk that is killed: this program run with "--desk" ------------------------
 
@@ -140,7 +153,8 @@ struct Tally {
     }
 };
 
-// Restores or resets run whole with a second desk logging in and writing meanwhile.
+// Restores or resets run whole with a second desk writing meanwhile: one logging in during
+// them, or one connected before they start.
 struct WriterTally {
     int runs = 0;
     int refused = 0; // the operation refused because the writer was connected
@@ -281,9 +295,15 @@ private:
     // customers from `first` on.
     void withWriter(const QString &operation, const QString &file, qint64 delayMs, qint64 first,
                     WriterTally &t);
+    // One complete operation with a desk connected before it starts, which lends `video` to a
+    // customer of the shop `delayMs` after the operation has begun and quits.
+    void withLender(const QString &operation, const QString &file, qint64 delayMs, qint64 video, WriterTally &t);
+    // Waits until the operation running in `desk` has begun: it has ended (refused), or the
+    // database no longer takes log-ins.
+    void waitUntilBegun(QProcess &desk);
     qint64 usualTime(const QString &operation, const QString &file);
     void report(const QString &operation, qint64 usualMs, const Tally &t);
-    void report(const QString &operation, qint64 usualMs, const WriterTally &t);
+    void report(const QString &operation, qint64 usualMs, const QString &writer, const WriterTally &t);
     // Counts what the kill left and what the next complete run of the operation left.
     void afterKill(const QString &operation, const QString &file, const QStringList &wholeStates, Tally &t);
 
@@ -364,6 +384,65 @@ void FaultRun::withWriter(const QString &operation, const QString &file, qint64 
     t.lost += there < 0 ? int(written.size()) : int(written.size()) - there;
 }
 
+void FaultRun::withLender(const QString &operation, const QString &file, qint64 delayMs, qint64 video,
+                          WriterTally &t)
+{
+    LendDeskProcess lender(m_e.server, m_e.database, m_e.password);
+    if (!lender.start())
+        return;
+    QProcess desk;
+    if (!startDesk(desk, operation, file))
+        return;
+    waitUntilBegun(desk);
+    QThread::msleep(quint64(delayMs));
+    lender.lend(3 * video + 1, {video}); // the rows of now keep no customer whose number 3 divides
+    const QString reply = lender.reply(60000);
+    lender.send(QStringLiteral("quit"));
+    lender.process().waitForFinished(10000);
+    desk.waitForFinished(600000);
+    ++t.runs;
+    t.refused += !desk.readAll().contains("done");
+    if (!reply.startsWith(QLatin1String("written ")))
+        return;
+    ++t.reported;
+    const qint64 document = reply.section(u' ', 1, 1).toLongLong();
+    int there = 0;
+    if (connect(m_e, SqlServer::ProgramDatabase)) {
+        try {
+            there = int(bench::count(QStringLiteral("SELECT COUNT(*) FROM tab_pujckydetail WHERE DOKLAD_PUJ=%1 "
+                                                    "AND VIDEO=%2")
+                                         .arg(document)
+                                         .arg(video)));
+        } catch (const EDatabaseError &) {
+        }
+    }
+    SetCurrentServer(nullptr);
+    t.lost += there == 1 ? 0 : 1;
+}
+
+void FaultRun::waitUntilBegun(QProcess &desk)
+{
+    SqlServer::ScopedConnection watch("watch");
+    if (!m_e.sqlite) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), watch.name());
+        db.setHostName(m_e.server.section(u':', 0, 0));
+        db.setPort(m_e.server.section(u':', 1).toInt());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setUserName(QStringLiteral("sa"));
+        db.setPassword(m_e.password);
+        db.open();
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!desk.waitForFinished(5) && waited.elapsed() < 60000) {
+        QSqlQuery q(watch.db());
+        if (watch.db().isOpen()
+            && q.exec(QStringLiteral("SELECT datallowconn FROM pg_database WHERE datname='%1'").arg(m_e.database))
+            && q.next() && !q.value(0).toBool())
+            return;
+    }
+}
+
 void FaultRun::afterKill(const QString &operation, const QString &file, const QStringList &wholeStates, Tally &t)
 {
     const QString state = fingerprint(m_e);
@@ -405,12 +484,12 @@ void FaultRun::report(const QString &operation, qint64 usualMs, const Tally &t)
               .arg(t.leftAfterNext));
 }
 
-void FaultRun::report(const QString &operation, qint64 usualMs, const WriterTally &t)
+void FaultRun::report(const QString &operation, qint64 usualMs, const QString &writer, const WriterTally &t)
 {
-    print(QStringLiteral("%1 %2 (%3 ms) with a second desk writing: %4 runs (%5 refused for that desk), "
-                         "writes reported %6, lost %7")
+    print(QStringLiteral("%1 %2 (%3 ms) with %4: %5 runs (%6 refused for that desk), writes reported %7, lost %8")
               .arg(m_e.name, operation)
               .arg(usualMs)
+              .arg(writer)
               .arg(t.runs)
               .arg(t.refused)
               .arg(t.reported)
@@ -435,6 +514,8 @@ bool FaultRun::run()
     bench::inTransaction([&] {
         exec(QStringLiteral("INSERT INTO tab_zakaznik (ZAKAZNIK, JMENO, ADRESA1) ") + numbers
              + QStringLiteral("SELECT i, 'Zákazník ' || i, 'Dlouhá ' || i ") + series);
+        exec(QStringLiteral("INSERT INTO tab_video (VIDEO, TITUL, ZAMERENI, NOSIC) ") + numbers
+             + QStringLiteral("SELECT i, 'Titul ' || i, 1, 2 ") + series + QStringLiteral(" WHERE i <= %1").arg(Videos));
     });
     SetCurrentServer(nullptr);
     if (complete(QStringLiteral("backup"), old) < 0)
@@ -495,15 +576,28 @@ bool FaultRun::run()
     report(QStringLiteral("reset"), resetTime, reset);
 
     // Writers number their customers above the shop's.
+    const QString loggingIn = QStringLiteral("a second desk logging in and writing");
+    const QString connected = QStringLiteral("a desk connected before it, lending once it began and quitting");
     qint64 first = Customers + 1;
     WriterTally restoreWrites;
     for (int i = 0; i < m_kills; ++i, first += WriterRows)
         withWriter(QStringLiteral("restore"), now, m_random.bounded(restoreTime + 1), first, restoreWrites);
-    report(QStringLiteral("restore"), restoreTime, restoreWrites);
+    report(QStringLiteral("restore"), restoreTime, loggingIn, restoreWrites);
+    // Each lend takes a video of its own.
+    qint64 video = 1;
+    for (const QString &operation : {QStringLiteral("restore"), QStringLiteral("reset")}) {
+        const bool restoring = operation == QLatin1String("restore");
+        const QString source = restoring ? now : QStringLiteral("-");
+        const qint64 usual = restoring ? restoreTime : resetTime;
+        WriterTally lends;
+        for (int i = 0; i < m_kills; ++i)
+            withLender(operation, source, m_random.bounded(usual + 1), video++, lends);
+        report(operation, usual, connected, lends);
+    }
     WriterTally resetWrites;
     for (int i = 0; i < m_kills; ++i, first += WriterRows)
         withWriter(QStringLiteral("reset"), QStringLiteral("-"), m_random.bounded(resetTime + 1), first, resetWrites);
-    report(QStringLiteral("reset"), resetTime, resetWrites);
+    report(QStringLiteral("reset"), resetTime, loggingIn, resetWrites);
 
     complete(QStringLiteral("restore"), now);
     return fingerprint(m_e) == after;
@@ -514,6 +608,8 @@ bool FaultRun::run()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (const std::optional<int> desk = RunAsLendDesk())
+        return *desk;
     const QStringList args = app.arguments();
     if (args.size() == 7 && args[1] == QLatin1String("--desk"))
         return runDesk(args);

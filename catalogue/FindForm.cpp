@@ -93,6 +93,15 @@ TRxDBGridEx *TFormFind::AddList(BrowseQuery *query, const char *gridName, const 
     });
     connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(query, &DataSet::currentRowChanged, this, [this] { RunReported([this] { ListDataChange(); }); });
+    // After the desk's connection was opened anew, the list is read again on its row.
+    if (TDesk *desk = MainDesk())
+        desk->follow(DeskSubject::Reread, this, [this](const QVariant &) {
+            if (!m_query->isOpen())
+                return;
+            OneRowChange once(*m_query);
+            RequeryLocate(*m_query, QVariant());
+            ListDataChange();
+        });
     return m_grid;
 }
 

@@ -1,9 +1,12 @@
 #include "core/Desk.h"
 
+#include "core/DeskLists.h"
 #include "core/UValmedo.h"
 #include "core/controls/RxDBGridEx.h"
+#include "core/database/BrowseQuery.h"
 
 #include <QMenu>
+#include <QScopeGuard>
 #include <algorithm>
 
 TDesk::TDesk(QWidget *dialogParent)
@@ -38,6 +41,14 @@ void TDesk::usePopupMenu(std::initializer_list<TRxDBGridEx *> grids) const
 {
     for (TRxDBGridEx *grid : grids)
         grid->SetPopupMenu(PopupMenuRxDBGrid);
+}
+
+void TDesk::keepBasketsWhile(const std::function<void()> &reread)
+{
+    const BrowseQuery *list = m_customers ? m_customers->list() : nullptr;
+    m_keptBasketsOf = list && list->currentRow() >= 0 ? list->value(0).toLongLong() : 0;
+    const auto release = qScopeGuard([this] { m_keptBasketsOf.reset(); });
+    reread();
 }
 
 void TDesk::announce(DeskSubjects subjects, const QVariant &key)

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QMenu;
 class QWidget;
@@ -24,6 +25,7 @@ enum class DeskSubject {
     LentVideos = 0x10,  // the return page's list of the current customer's lent videos
     Journal = 0x20,     // the journal requeried on its row
     LentLines = 0x40,   // the cache of lent lines
+    Reread = 0x80,      // the connection opened anew: a window with a list of its own reads it again
 };
 Q_DECLARE_FLAGS(DeskSubjects, DeskSubject)
 Q_DECLARE_OPERATORS_FOR_FLAGS(DeskSubjects)
@@ -49,6 +51,12 @@ public:
     void setCustomers(TCustomerList *customers) { m_customers = customers; }
     void setVideos(TVideoList *videos) { m_videos = videos; }
 
+    // Runs `reread` (the lists read again after the connection was opened anew) keeping the
+    // baskets: the pages empty them at a change of the customer only while he is another
+    // than the one current before.
+    void keepBasketsWhile(const std::function<void()> &reread);
+    bool keepsBasketOf(qint64 customer) const { return m_keptBasketsOf == customer; }
+
     // The grid pop-up menu "PopupMenuRxDBGrid", given to each of `grids`.
     QMenu *popupMenuRxDBGrid() const { return PopupMenuRxDBGrid; }
     void usePopupMenu(std::initializer_list<TRxDBGridEx *> grids) const;
@@ -69,6 +77,7 @@ private:
     QList<Answer> m_answers;
     TCustomerList *m_customers = nullptr;
     TVideoList *m_videos = nullptr;
+    std::optional<qint64> m_keptBasketsOf;
     QWidget *m_dialogParent = nullptr;
     QMenu *PopupMenuRxDBGrid = nullptr;
 };

@@ -10,7 +10,7 @@
 #include <QSqlQuery>
 
 DeskTransaction::DeskTransaction(Lock lock)
-    : m_hold(std::make_unique<RefusedCommandHold>())
+    : m_refused(std::make_unique<RefusedCommandHold>())
 {
     QSqlDatabase db = CurrentConnection();
     if (lock == JournalLock) {
@@ -18,16 +18,21 @@ DeskTransaction::DeskTransaction(Lock lock)
         for (int i = 0; i < statements.size(); ++i) {
             QSqlQuery q(db);
             if (!q.exec(statements.at(i))) {
-                const QString error = q.lastError().text();
                 if (i > 0) // the transaction is open: end it before the error goes on
                     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-                throw EDatabaseError(error);
+                ThrowStatementError(q.driver(), q.lastError(), statements.at(i));
             }
         }
     } else if (!db.transaction()) {
-        throw EDatabaseError(db.lastError().text());
+        ThrowStatementError(db.driver(), db.lastError(), QStringLiteral("BEGIN"));
     }
     m_active = true;
+    try {
+        CheckBeforeWrite();
+    } catch (...) {
+        rollback();
+        throw;
+    }
 }
 
 DeskTransaction::~DeskTransaction()
@@ -39,14 +44,22 @@ void DeskTransaction::commit()
 {
     if (!m_active)
         throw EDatabaseError(QStringLiteral("Transakce již byla ukončena"));
+    // What is committed must go into the database in its place: a file taken away since
+    // the begin refuses the work here, not after the clerk was told it is written.
+    try {
+        CheckBeforeWrite();
+    } catch (...) {
+        rollback();
+        throw;
+    }
     QSqlDatabase db = CurrentConnection();
     if (!db.commit()) {
-        const QString error = db.lastError().text();
+        const QSqlError error = db.lastError();
         rollback();
-        throw EDatabaseError(error);
+        ThrowStatementError(db.driver(), error, QStringLiteral("COMMIT"));
     }
     m_active = false;
-    m_hold->Release();
+    m_refused->Release();
 }
 
 void DeskTransaction::rollback()
@@ -55,5 +68,5 @@ void DeskTransaction::rollback()
         return;
     m_active = false;
     CurrentConnection().rollback();
-    m_hold->Release();
+    m_refused->Release();
 }

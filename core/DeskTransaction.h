@@ -1,4 +1,6 @@
 #pragma once
+#include "core/database/Reconnect.h"
+
 #include <memory>
 
 class RefusedCommandHold;
@@ -10,6 +12,8 @@ class RefusedCommandHold;
 // both desks win). Only commit() keeps the work; leaving the scope otherwise rolls it
 // back. A caller shows its refusal only after the guard has rolled back (leave the
 // scope, or call rollback()), so no lock is held while a message waits for the clerk.
+// A lost connection is opened again before the transaction begins, never inside it; the
+// database is checked to be still the one in its place as it begins and before it commits.
 class DeskTransaction {
 public:
     enum Lock { NoLock, JournalLock };
@@ -25,7 +29,8 @@ public:
     bool active() const { return m_active; }
 
 private:
+    ConnectionHold m_hold;
     bool m_active = false;
     // Refused statements are freed only after the rollback (PostgreSQL).
-    std::unique_ptr<RefusedCommandHold> m_hold;
+    std::unique_ptr<RefusedCommandHold> m_refused;
 };

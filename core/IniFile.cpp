@@ -1,5 +1,7 @@
 #include "core/IniFile.h"
 
+#include "core/Log.h"
+#include "core/TextFiles.h"
 #include "core/Texts.h"
 
 #include <QFile>
@@ -45,7 +47,20 @@ bool IniFile::load()
         m_unreadable = true;
         return false;
     }
-    parse(DecodeText(file.readAll()));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (!IsTextFile(bytes)) {
+        // Kept as it is; the values come from the controls and a new file is written.
+        const QString aside = SetFileAside(m_fileName);
+        if (aside.isEmpty()) {
+            m_unreadable = true;
+            return false;
+        }
+        if (TLog *log = MainLog())
+            log->AddLog(SetAsideLogText(m_fileName, aside));
+        return true;
+    }
+    parse(DecodeText(bytes));
     return true;
 }
 

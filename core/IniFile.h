@@ -29,7 +29,9 @@ public:
     explicit IniFile(const QString &fileName);
 
     // Reads the file. A missing file reads as empty and is fine; false when the file
-    // exists but cannot be read (save() then refuses, so it is never written over).
+    // exists but cannot be read (save() then refuses, so it is never written over). A file
+    // that is not text is renamed aside with a line in the main window's log and reads as
+    // empty (core/TextFiles.h).
     bool load();
     QString fileName() const { return m_fileName; }
 

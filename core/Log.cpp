@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/RunGlobals.h"
+#include "core/TextFiles.h"
 #include "core/Texts.h"
 
 #include <QElapsedTimer>
@@ -121,6 +122,38 @@ int WriteWhole(const QString &fileName, const QByteArray &bytes)
     return renameRefused ? WriteInPlace(target, bytes) : code;
 }
 
+// The bytes of the file's last `count` lines (all of it when it has no more), read from its
+// end block by block: the lines before them are never read. A line ends with LF, CR LF or a
+// lone CR; the break that ends the last line starts no line of its own.
+QByteArray LastLines(QFile &file, int count)
+{
+    constexpr qint64 Block = 64 * 1024;
+    QByteArrayList blocks; // from the first read to the end of the file
+    char following = 0;    // the byte after the block being looked at (none at the end)
+    int breaks = 0;
+    for (qint64 at = file.size(); at > 0;) {
+        const qint64 start = qMax<qint64>(0, at - Block);
+        const bool last = at == file.size();
+        if (!file.seek(start))
+            return {};
+        QByteArray block = file.read(at - start);
+        if (block.size() != at - start)
+            return {};
+        for (qsizetype i = block.size() - 1; i >= 0; --i) {
+            const char next = i + 1 < block.size() ? block[i + 1] : following;
+            const bool lineBreak = block[i] == '\n' || (block[i] == '\r' && next != '\n');
+            if (lineBreak && !(last && i == block.size() - 1) && ++breaks == count) {
+                blocks.prepend(block.mid(i + 1));
+                return blocks.join();
+            }
+        }
+        following = block.isEmpty() ? following : block[0];
+        blocks.prepend(std::move(block));
+        at = start;
+    }
+    return blocks.join();
+}
+
 } // namespace
 
 TLog::TLog(QObject *owner) : QObject(owner) {}
@@ -181,13 +214,26 @@ void TLog::LoadLog()
     bool ok = file.open(QIODevice::ReadOnly);
     QByteArray bytes;
     if (ok) {
-        bytes = file.readAll();
+        bytes = KeepLines > 0 ? LastLines(file, KeepLines) : file.readAll();
         ok = file.error() == QFileDevice::NoError;
+    }
+    file.close();
+    QString aside;
+    if (ok && !IsTextFile(bytes)) {
+        errno = 0;
+        aside = SetFileAside(LogFile);
+        ok = !aside.isEmpty();
     }
     if (!ok) {
         const int code = errno;
         m_unreadableFile = QFileInfo(LogFile).absoluteFilePath();
         emit OnErrorLog(QStringLiteral("Log soubor nelze nahrát..."), ErrorCodeText(code, LogFile));
+        return;
+    }
+    if (!aside.isEmpty()) {
+        // A new log, whose first line says where the old file went.
+        m_lines.clear();
+        AddLog(SetAsideLogText(LogFile, aside));
         return;
     }
     QString text = DecodeText(bytes);

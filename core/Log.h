@@ -13,7 +13,8 @@ class QListWidget;
 // Windows-1250 file still reads), and the owner mirrors the lines in a list box.
 //
 // A file that exists but cannot be read is never saved over during the run: its lines would
-// be lost. The lines added meanwhile stay in memory and in the list box. A save that fails
+// be lost. One that is not text is renamed aside as it is and a new log started
+// (core/TextFiles.h). The lines added meanwhile stay in memory and in the list box. A save that fails
 // is reported once; the next report is of a failure after a save that succeeded.
 class TLog : public QObject {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
 
     QString LogFile = QStringLiteral("Log.log");
     bool LogSave = true;
+    // When above 0, LoadLog reads only the file's last KeepLines lines, from its end, as
+    // the LimitLog that follows would keep no more: a huge log loads as fast as a small one.
+    int KeepLines = 0;
 
     // The stored properties are set: loads the file.
     void Loaded();
@@ -60,6 +64,9 @@ private:
     bool m_saveFailing = false; // the last save failed and was reported
     bool m_warnings = false;
 };
+
+// The lines start-up cuts the log to.
+inline constexpr int LogKeptLines = 2048;
 
 // The main window's log, which LogTransaction and LogBackup write to; none until it is set.
 void SetMainLog(TLog *log);

@@ -85,7 +85,7 @@ QString ReadPasswordFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw ECipherException(
+        throw EPasswordFileUnreadable(
             QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
     return PasswordRecordText(DecipherPasswordFile(file));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/PwdCipher.h"
+#include "core/PwdStream.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +42,13 @@ TPasswordRecord DecipherPasswordFile(QIODevice &file);
 // the enciphered record of `password`. Raises ECipherException when the password cannot be stored
 // or the file cannot be written; a failed write leaves an existing file as it was.
 void WritePasswordFile(const QString &fileName, const QString &password);
-// The password kept in `fileName`. Raises ECipherException when the file cannot be opened or
-// deciphered.
+// A password file that is there but cannot be read (no permission, a folder of that name):
+// not a damaged one.
+class EPasswordFileUnreadable : public ECipherException {
+public:
+    using ECipherException::ECipherException;
+};
+
+// The password kept in `fileName`. Raises EPasswordFileUnreadable when the file cannot be
+// opened, ECipherException when it cannot be deciphered.
 QString ReadPasswordFile(const QString &fileName);

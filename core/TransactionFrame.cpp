@@ -4,6 +4,7 @@
 #include "core/database/Errors.h"
 #include "core/Modal.h"
 #include "core/database/Commands.h"
+#include "core/database/Reconnect.h"
 #include "core/database/SqlServer.h"
 
 #include <QDialog>
@@ -21,7 +22,7 @@ void execSql(const QString &text)
 {
     QSqlQuery q(CurrentConnection());
     if (!q.exec(text))
-        throw EDatabaseError(q.lastError().text());
+        ThrowStatementError(q.driver(), q.lastError(), text);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/database/Commands.h"
 #include "core/database/Database.h"
 #include "core/database/Errors.h"
+#include "core/database/Reconnect.h"
 #include "core/IniFile.h"
 #include "core/Log.h"
 #include "core/Messages.h"
@@ -149,8 +150,23 @@ const QString ConnectFailedWhy = QStringLiteral(
     "zadaný uživatel nemá příslušné oprávnění, špatně zadané heslo...");
 const QString OpenFailed = QStringLiteral("Chyba při otevírání databáze...");
 const QString OpenFailedWhy = QStringLiteral("Databáze není dostupná...");
+const QString DiskFullWhy = QStringLiteral("Disk databázového serveru je plný...");
 const QString NoPasswordWhy =
     QStringLiteral("Nyní se může přihlásit pouze systémový administrator (sa)...");
+
+// What a failed step of the log-in means: `usual`, unless the server's disk is full.
+QString FailureWhy(const QString &usual)
+{
+    const SqlServer *server = CurrentServer();
+    return server && server->diskFull() ? DiskFullWhy : usual;
+}
+
+// The person at the desk as the log-in checks him: "sa" by the server's login alone (the
+// server accepted it), any other against the user table. Errors reach the caller.
+bool CheckDeskUser()
+{
+    return UserName() == QLatin1String("sa") || CheckUserPassword(UserName(), UserPassword());
+}
 
 class Startup {
 public:
@@ -161,6 +177,7 @@ public:
     }
     ~Startup()
     {
+        SetReconnectUserCheck({});
         freeWindows();
         SetCurrentServer(nullptr); // the run's connection ends with its windows
     }
@@ -227,7 +244,7 @@ int Startup::run()
     m_init->show();
     NoteShownWindow(m_init);
     m_main = m_buildMainWindow();
-    m_main->log()->LimitLog(2048);
+    m_main->log()->LimitLog(LogKeptLines);
     // What the engines report for the log (a new embedded server) follows the
     // outcome of the step that made them report it.
     SqlServer::setLogSink([init = m_init](const QString &line) {
@@ -323,6 +340,8 @@ void Startup::systemPassword()
     }
     try {
         SetSystemPassword(ReadPasswordFile(file));
+    } catch (const EPasswordFileUnreadable &) {
+        ShowWarning(false, QStringLiteral("Soubor [Valmedo4.pwd] nelze přečíst..."), NoPasswordWhy);
     } catch (const ECipherException &) {
         // A damaged file is treated as a missing one and left as it is; "/PASSWORD"
         // writes it anew.
@@ -348,7 +367,7 @@ bool Startup::connectMaster()
     if (!ConnectDatabase(ServerName(), QString::fromLatin1(SqlServer::MasterDatabase), UserName(),
                          UserPassword())) {
         m_init->InitError();
-        ShowWarning(false, ConnectFailed, ConnectFailedWhy);
+        ShowWarning(false, ConnectFailed, FailureWhy(ConnectFailedWhy));
         return false;
     }
     m_init->InitOk();
@@ -372,7 +391,7 @@ bool Startup::switchToProgramDatabase()
         return true;
     m_init->InitMessage(QStringLiteral("Připojování k databázi: [valmedo4]"));
     m_init->InitError();
-    ShowWarning(false, OpenFailed, OpenFailedWhy);
+    ShowWarning(false, OpenFailed, FailureWhy(OpenFailedWhy));
     return false;
 }
 
@@ -434,7 +453,7 @@ bool Startup::loginAttempt()
         if (!connected) {
             m_init->InitError();
             ShowWarning(false, ConnectFailed,
-                        sa ? ConnectFailedWhy : QStringLiteral("SQL server není dostupný..."));
+                        FailureWhy(sa ? ConnectFailedWhy : QStringLiteral("SQL server není dostupný...")));
             return false;
         }
         m_init->InitOk();
@@ -466,28 +485,28 @@ bool Startup::loginAttempt()
     m_init->InitMessage(QStringLiteral("Otevírání databáze: [valmedo4]"));
     if (!OpenDatabase()) {
         m_init->InitError();
-        ShowWarning(false, OpenFailed, OpenFailedWhy);
+        ShowWarning(false, OpenFailed, FailureWhy(OpenFailedWhy));
         return false;
     }
     m_init->InitOk();
 
     m_init->InitMessage(QStringLiteral("Přihlášování uživatele: [%1]").arg(UserName()));
-    if (UserName() != QLatin1String("sa")) {
-        bool checked = false;
-        try {
-            checked = CheckUserPassword(UserName(), UserPassword());
-        } catch (const EDatabaseError &e) {
-            // The user table could not be read: say so, unlike a plain refusal.
-            m_init->InitError();
-            ShowWarning(false, QStringLiteral("Chyba při přihlašování uživatele..."), e.message());
-            return false;
-        }
-        if (!checked) {
-            m_init->InitError();
-            return false;
-        }
+    bool checked = false;
+    try {
+        checked = CheckDeskUser();
+    } catch (const EDatabaseError &e) {
+        // The user table could not be read: say so, unlike a plain refusal.
+        m_init->InitError();
+        ShowWarning(false, QStringLiteral("Chyba při přihlašování uživatele..."), e.message());
+        return false;
+    }
+    if (!checked) {
+        m_init->InitError();
+        return false;
     }
     m_init->InitOk();
+    // A connection lost during the run is opened again with this log-in and this check.
+    SetReconnectUserCheck(CheckDeskUser);
     return true;
 }
 

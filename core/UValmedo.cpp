@@ -3,6 +3,7 @@
 #include "core/TransactionFrame.h"
 
 #include "core/database/Database.h"
+#include "core/database/Reconnect.h"
 #include "core/Desk.h"
 #include "core/FormStorage.h"
 #include "core/Grids.h"
@@ -195,12 +196,14 @@ TFormValmedo::TFormValmedo(const TValmedoParts &parts, QWidget *parent)
     Log->setObjectName(QStringLiteral("Log"));
     Log->LogFile = QStringLiteral("Valmedo4.log");
     Log->LogSave = true;
+    Log->KeepLines = LogKeptLines; // start-up cuts it to as many at once
     connect(Log, &TLog::OnChangeLog, this, &TFormValmedo::LogChangeLog);
     connect(Log, &TLog::OnErrorLog, this, &TFormValmedo::LogErrorLog);
     SetMainLog(Log);
     Log->Loaded();
     // The database layer's long routines show the core's wait window from now on.
     SetWaitWindow({ShowProgress, HideProgress});
+    SetReconnectedHandler([this] { RereadAfterReconnect(); });
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -216,6 +219,7 @@ TFormValmedo::TFormValmedo(const TValmedoParts &parts, QWidget *parent)
 
 TFormValmedo::~TFormValmedo()
 {
+    SetReconnectedHandler({});
     ClearOpenSteps();
     if (MainLog() == Log)
         SetMainLog(nullptr);
@@ -548,6 +552,15 @@ void TFormValmedo::SpeedButtonRefreshClick()
     } hide;
     for (Page page : {PageCustomer, PageVideo, PageBack, PageLends})
         m_pages.inOrder[page]->requeryList();
+}
+
+void TFormValmedo::RereadAfterReconnect()
+{
+    // The lend and return baskets are the clerk's work: they stay with their customer.
+    m_desk->keepBasketsWhile([this] {
+        SpeedButtonRefreshClick();
+        m_desk->announce(DeskSubject::LentLines | DeskSubject::Reread);
+    });
 }
 
 void TFormValmedo::SpeedButtonViewClick()

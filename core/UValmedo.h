@@ -129,6 +129,9 @@ public:
     void MenuItemFunctionClick(int menuPosition);
     void SpeedButtonFunctionsClick(int tag);
     void SpeedButtonRefreshClick();
+    // After the connection was opened anew: the lists, windows and status bars read again
+    // on their filters and rows, the baskets kept.
+    void RereadAfterReconnect();
     void SpeedButtonViewClick();
     void TimerTimer();
     void ActionSetupVideoExecute();

@@ -80,13 +80,16 @@ bool BackTransaction(TTableBack &basket, qint64 customer, bool include, const Ba
     // Written, every line has left the basket; refused, the clerk starts again from the customer.
     basket.emptyTable();
     const QVariant writtenDocument = written ? write.document : QVariant();
-    // The customer list empties a basket that still holds lines when it moves.
+    // The emptied basket shows at once, also when the lists cannot be read after a lost
+    // connection; a return written, once the journal has moved.
+    if (!written && hooks.statusBars)
+        hooks.statusBars();
     if (TDesk *desk = MainDesk())
         desk->announce((writtenDocument.isNull() ? DeskSubject::JournalLast : DeskSubject::Document)
                            | DeskSubject::Customers | DeskSubject::Videos | DeskSubject::LentVideos
                            | DeskSubject::LentLines,
                        writtenDocument);
-    if (hooks.statusBars)
+    if (written && hooks.statusBars)
         hooks.statusBars();
     if (document)
         *document = writtenDocument;

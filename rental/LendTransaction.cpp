@@ -98,14 +98,15 @@ qint64 LendTransaction(TLendDesk &desk)
     basket.enableControls();
     QCoreApplication::processEvents();
 
-    // The journal stands on the document written (after a refused lend it stays on its row);
-    // the customer list empties what a refused lend left in the basket as it moves.
+    // The emptied basket shows at once, also when the lists cannot be read after a lost
+    // connection. The journal stands on the document written (after a refused lend it stays
+    // on its row).
+    if (!result.written())
+        desk.SetStatusBarLend();
     if (TDesk *main = MainDesk())
         main->announce(DeskSubject::Document | DeskSubject::Customers | DeskSubject::Videos | DeskSubject::LentVideos
                            | DeskSubject::LentLines,
                        result.written() ? QVariant(result.document) : QVariant());
-    if (!result.written())
-        desk.SetStatusBarLend();
     return result.written() ? result.document : 0;
 }
 

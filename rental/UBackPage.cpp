@@ -290,7 +290,7 @@ void TBackPage::CurrentCustomerChanged(qint64 customer, const QString &name)
     ShowCustomerTexts(true);
     FollowCustomer();
     // The basket holds the videos of the customer who was current.
-    if (!TableBack->isEmpty()) {
+    if (!TableBack->isEmpty() && !(MainDesk() && MainDesk()->keepsBasketOf(customer))) {
         TableBack->emptyTable();
         SetStatusBarBack();
     }

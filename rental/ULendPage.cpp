@@ -276,7 +276,7 @@ void TLendPage::CurrentCustomerChanged(qint64 customer, const QString &name)
         ComboBoxLendName->setEditText(name);
     ShowCustomerTexts(m_customerPanel, CustomerList(), true);
     // The basket holds the videos of the customer who was current.
-    if (!m_tableLend->isEmpty()) {
+    if (!m_tableLend->isEmpty() && !(MainDesk() && MainDesk()->keepsBasketOf(customer))) {
         m_tableLend->emptyTable();
         SetStatusBarLend();
     }

@@ -22,12 +22,12 @@ pg_test_start() {
     -E UTF8 --locale=C.UTF-8 --auth=scram-sha-256 >"$PG_DIR/initdb.log" 2>&1 \
     || { cat "$PG_DIR/initdb.log"; return 1; }
   rm -f "$PG_DIR/pwfile"
-  local port
+  local port options
   for port in $(shuf -i 20000-60000 -n 50); do
     (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && continue
+    options="-c listen_addresses=127.0.0.1 -p $port -k $PG_DIR -c max_connections=200 -c fsync=off"
     if "${as[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 \
-         -o "-c listen_addresses=127.0.0.1 -p $port -k $PG_DIR -c max_connections=200 -c fsync=off" \
-         start >/dev/null; then
+         -o "$options" start >/dev/null; then
       VALMEDO_TEST_PG_PORT=$port
       break
     fi
@@ -44,7 +44,14 @@ ALTER ROLE valmedo_reader SET temp_file_limit = '1GB';
 SQL
   VALMEDO_TEST_PG_HOST=127.0.0.1
   VALMEDO_TEST_PG_ADMIN=valmedo_admin
+  # What a test needs to stop the server and start it again (a server gone and back):
+  # pg_ctl, the data folder, the options it was started with and the user it runs as.
+  VALMEDO_TEST_PG_CTL=$PG_BIN/pg_ctl
+  VALMEDO_TEST_PG_DATA=$PG_DIR/data
+  VALMEDO_TEST_PG_OPTIONS=$options
+  VALMEDO_TEST_PG_RUNAS=${as[*]}
   export VALMEDO_TEST_PG_HOST VALMEDO_TEST_PG_PORT VALMEDO_TEST_PG_PASSWORD VALMEDO_TEST_PG_ADMIN
+  export VALMEDO_TEST_PG_CTL VALMEDO_TEST_PG_DATA VALMEDO_TEST_PG_OPTIONS VALMEDO_TEST_PG_RUNAS
   PG_AS=("${as[@]}")
   echo "PostgreSQL test server on $VALMEDO_TEST_PG_HOST:$VALMEDO_TEST_PG_PORT"
 }

@@ -98,11 +98,7 @@ MediumValues Medium(const char *name, bool dubbing, const char *rent, const char
 // The texts of the self-closing information windows shown.
 QStringList Informations(const ModalAnswers &answers)
 {
-    QStringList texts;
-    for (const ShownWindow &w : answers.shown())
-        if (w.className == QLatin1String("TFormInformation"))
-            texts << w.text + QLatin1String(" / ") + w.detail;
-    return texts;
+    return ShownMessages(answers, "TFormInformation");
 }
 
 enum class Closing { Ok, Storno, CloseBox, Esc };

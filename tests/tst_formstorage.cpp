@@ -1,5 +1,7 @@
 #include "core/FormStorage.h"
 #include "core/IniFile.h"
+#include "core/Log.h"
+#include "core/database/Clock.h"
 #include "support/ModalAnswers.h"
 
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -360,6 +363,30 @@ private Q_SLOTS:
         QCOMPARE(form.ListBoxDate->count(), 1);
         QCOMPARE(form.ListBoxDate->item(0)->text(), QStringLiteral("24.12.2024"));
         QCOMPARE(form.ColorComboBoxLent->color(), QColor(Qt::white));
+    }
+
+    // A file that is not text is kept as it is beside a new one, and the log says so.
+    void notTextIsSetAside()
+    {
+        SetClock([] { return QDateTime(QDate(2024, 3, 5), QTime(8, 5, 7)); });
+        const auto realClock = qScopeGuard([] { SetClock({}); });
+        const QByteArray garbage("\x00\xFF[\x01=\x02\n\n=\x80\x81", 11);
+        WriteFile(garbage);
+        TLog log;
+        SetMainLog(&log);
+        const auto noLog = qScopeGuard([] { SetMainLog(nullptr); });
+        TestForm form;
+        form.FormStorage->Restore();
+        QCOMPARE(form.EditUser->text(), QStringLiteral("sa"));
+        const QString aside = QStringLiteral("Valmedo4.ini.20240305-080507.bad");
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), garbage);
+        QCOMPARE(log.Lines(), QStringList{QStringLiteral("5.3.2024 8:05:07 Soubor [Valmedo4.ini] není textový, "
+                                                         "uložen jako [%1]")
+                                              .arg(aside)});
+        form.FormStorage->Save();
+        QCOMPARE(SectionLines("Test").filter("EditUser_Text").size(), 1);
     }
 
     void unreadableFileIsNeverWrittenOver()

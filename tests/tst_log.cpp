@@ -139,6 +139,103 @@ private slots:
                                            QStringLiteral("1.2.2024 9:00:01 Ok")}));
     }
 
+    // A start reads only the lines it keeps, from the file's end: they come out as the whole
+    // file read and cut would give them, whatever ends the lines.
+    void lastLinesAsTheWholeFileCut_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("keep");
+        QTest::newRow("CR LF, more lines") << Numbered(1, 3000) << 2048;
+        QTest::newRow("fewer lines") << Numbered(1, 10) << 2048;
+        QTest::newRow("LF, no final break") << QByteArray("a\nb\nc") << 2;
+        QTest::newRow("lone CR") << QByteArray("a\rb\rc\r") << 2;
+        QTest::newRow("empty lines at the end") << QByteArray("a\r\nb\r\n\r\n\r\n") << 2;
+        QTest::newRow("a line longer than a block") << QByteArray(70000, 'x') + "\r\ny\r\n" << 2;
+        // Its CR ends one block read, its LF begins the next.
+        QTest::newRow("CR LF across blocks") << QByteArray(100, 'a') + "\r\n" + QByteArray(65533, 'b') + "\r\n" << 2;
+        QTest::newRow("Windows-1250") << QByteArray("1.2.2024 Z\xe1loha\r\n1.2.2024 Ok\r\n") << 1;
+    }
+    void lastLinesAsTheWholeFileCut()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, keep);
+        Write(m_file, bytes);
+        TLog end;
+        end.LogFile = m_file;
+        end.KeepLines = keep;
+        end.Loaded();
+        TLog whole;
+        whole.LogFile = m_file;
+        whole.Loaded();
+        whole.LimitLog(keep);
+        QCOMPARE(end.Lines(), whole.Lines());
+    }
+
+    // A log of a million and a half lines: a start reads only its end, so that it takes no
+    // more memory than a small one, and keeps the last lines.
+    void hugeLogReadFromItsEnd()
+    {
+        constexpr int Lines = 1500000;
+        {
+            QFile file(m_file);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (int from = 1; from <= Lines; from += 10000)
+                QVERIFY(file.write(Numbered(from, from + 9999)) > 0);
+        }
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        TLog log;
+        log.LogFile = m_file;
+        log.KeepLines = LogKeptLines;
+        log.Loaded();
+        log.LimitLog(LogKeptLines);
+        getrusage(RUSAGE_SELF, &after);
+        QCOMPARE(log.LogCount(), LogKeptLines);
+        QCOMPARE(log.Lines().first(), QStringLiteral("line %1").arg(Lines - LogKeptLines + 1));
+        QCOMPARE(Read(m_file), Numbered(Lines - LogKeptLines + 1, Lines));
+        // The whole file is some 20 MB: read at once it would take that much and more.
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 8 * 1024,
+                 qPrintable(QStringLiteral("%1 KB more").arg(after.ru_maxrss - before.ru_maxrss)));
+    }
+
+    // A log that is not text (bytes no program writes as text) is kept as it is under
+    // another name beside it, and a new log begins with a line that says so.
+    void notTextIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("random bytes with NUL") << QByteArray("\x00\x9a\xff\x01\r\n\xc3\x28\x10", 9) << false;
+        QTest::newRow("control characters, no UTF-8") << QByteArray("Z\xe1loha\x1b[0m\r\n") << false;
+        QTest::newRow("UTF-8 with a TAB") << QByteArray("Záloha\tOk\r\n") << true;
+        QTest::newRow("Windows-1250") << QByteArray("Z\xe1loha\r\n") << true;
+    }
+    void notTextIsSetAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, text);
+        const QDir folder(m_dir.path());
+        for (const QString &old : folder.entryList({QStringLiteral("Valmedo4.log.*.bad")}))
+            QFile::remove(folder.filePath(old));
+        Write(m_file, bytes);
+        TLog log;
+        log.LogFile = m_file;
+        QSignalSpy errors(&log, &TLog::OnErrorLog);
+        log.Loaded();
+        QCOMPARE(errors.count(), 0);
+        const QStringList aside = folder.entryList({QStringLiteral("Valmedo4.log.*.bad")});
+        if (text) {
+            QCOMPARE(aside, QStringList());
+            QCOMPARE(log.LogCount(), 1);
+            return;
+        }
+        QCOMPARE(aside, QStringList{QStringLiteral("Valmedo4.log.20240305-080507.bad")});
+        QCOMPARE(Read(folder.filePath(aside.first())), bytes);
+        const QString line = QStringLiteral(
+            "5.3.2024 8:05:07 Soubor [Valmedo4.log] není textový, uložen jako [Valmedo4.log.20240305-080507.bad]");
+        QCOMPARE(log.Lines(), QStringList{line});
+        QCOMPARE(Read(m_file), (line + QStringLiteral("\r\n")).toUtf8());
+    }
+
     void unreadableLogIsLeftUntouched_data()
     {
         QTest::addColumn<bool>("directory");

@@ -170,6 +170,34 @@ private Q_SLOTS:
         QCOMPARE(ValueOf(QStringLiteral("SELECT COUNT(*) FROM tab_nosic")), 5);
     }
 
+    // A desk connected before a restore or a reset starts writes while it runs and quits,
+    // as a clerk finishing a lend does: the work is refused, and every write the desk was
+    // told was done is there.
+    void deskWritingAsRestoreStarts_data() { AddEngineFlagRows("reset", "restore", "reset"); }
+    void deskWritingAsRestoreStarts()
+    {
+        QFETCH(bool, reset);
+        OPEN_TEST_DATABASE(db);
+        const QString backup = db.scratchDir() + QStringLiteral("/Backup.bak");
+        db.server()->backup(backup);
+
+        OtherDesk desk(db);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        for (const char *command : {"sleep 100", "insert 1", "insert 2", "quit"})
+            desk.send(QString::fromLatin1(command));
+        QVERIFY(connectMaster(db));
+        {
+            ModalAnswers answers;
+            QVERIFY(!(reset ? CreateDatabase() : RestoreDatabase(backup)));
+        }
+        QStringList replies;
+        for (int i = 0; i < 3; ++i)
+            replies << desk.reply();
+        QCOMPARE(replies, QStringList({"ok", "ok", "ok"}));
+        QVERIFY(UseDatabase());
+        QCOMPARE(CustomerRows(), QStringLiteral("1=Desk 1,2=Desk 2"));
+    }
+
     // A desk that tries to log in while a restore or a reset runs (held before its swap)
     // is refused; afterwards it logs in, finds its earlier rows as the backup has them
     // (none after a reset), and what it is then told was written is there.

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -502,6 +505,55 @@ private slots:
         QCOMPARE(ModalWindows(answers).at(0).caption, QStringLiteral(" Upozornění"));
         QCOMPARE(ModalWindows(answers).at(1).caption, QStringLiteral(" Přihlášení"));
         QCOMPARE(readFile(QStringLiteral("Valmedo4.pwd")), QStringLiteral("abc"));
+    }
+
+    // A password file that cannot be read (here a folder of its name: the tests run as root,
+    // whom no permission keeps out) is said to be unreadable, not damaged, and is left there.
+    void unreadablePasswordFile()
+    {
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        QVERIFY(QDir().mkdir(QStringLiteral("Valmedo4.pwd")));
+        const auto removeFolder = qScopeGuard([] { QDir().rmdir(QStringLiteral("Valmedo4.pwd")); });
+        ModalAnswers answers({ClickButton(QStringLiteral("ButtonOk")), Reject()});
+        QVERIFY(!run({}));
+        QCOMPARE(ModalWindows(answers).at(0).text, QStringLiteral("Soubor [Valmedo4.pwd] nelze přečíst..."));
+        QCOMPARE(ModalWindows(answers).at(0).detail,
+                 QStringLiteral("Nyní se může přihlásit pouze systémový administrator (sa)..."));
+        QVERIFY(QFileInfo(QStringLiteral("Valmedo4.pwd")).isDir());
+    }
+
+    // An embedded server on a disk with no room left: the log-in fails and says that the
+    // disk is full (a small file system of its own, which only root may mount).
+    void fullDisk()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting a full file system needs root");
+        QTemporaryDir disk;
+        QVERIFY(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                            QStringLiteral("-o"), QStringLiteral("size=2m"),
+                                                            QStringLiteral("tmpfs"), disk.path()})
+                == 0);
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {disk.path()}); });
+        const QString folder = disk.path() + QStringLiteral("/server");
+        {
+            const auto server = SqlServer::create(folder);
+            QVERIFY2(server->open(QString::fromLatin1(SqlServer::ProgramDatabase), QStringLiteral("sa"),
+                                  QStringLiteral("sa-full")),
+                     qPrintable(server->errorText()));
+            server->close(); // the log goes with the last connection: no room to make it again
+        }
+        QFile filler(disk.path() + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        WritePasswordFile(QString::fromLatin1(PasswordFileName), QStringLiteral("sa-full"));
+        ModalAnswers answers({Login(QStringLiteral("sa"), QStringLiteral("sa-full"), folder),
+                              ClickButton(QStringLiteral("ButtonOk")), Reject()});
+        QVERIFY(!run({}));
+        QCOMPARE(ModalWindows(answers).at(1).text, QStringLiteral("Chyba přihlašování k SQL serveru..."));
+        QCOMPARE(ModalWindows(answers).at(1).detail, QStringLiteral("Disk databázového serveru je plný..."));
     }
 
     // "/RESET": "&Ano" leaves a new empty database, "&Ne" the old one.

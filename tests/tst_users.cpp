@@ -145,12 +145,7 @@ Answer FillUserDialog(const QString &original, const QString &password, const QS
 // The texts of the self-closing information windows shown.
 QStringList Informations(const ModalAnswers &answers)
 {
-    QStringList texts;
-    for (const ShownWindow &w : answers.shown()) {
-        if (w.className == QLatin1String("TFormInformation"))
-            texts << w.text + QLatin1String(" / ") + w.detail;
-    }
-    return texts;
+    return ShownMessages(answers, "TFormInformation");
 }
 
 } // namespace

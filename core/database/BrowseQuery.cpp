@@ -308,10 +308,6 @@ void BrowseQuery::close()
 
 void BrowseQuery::requery()
 {
-    if (m_open) {
-        clearRows();
-        m_open = false;
-    }
     run();
 }
 
@@ -407,6 +403,12 @@ void BrowseQuery::show(Rows &&read)
 {
     auto &columns = read.columns;
     const int rows = read.rows;
+    // The rows shown go only now that the new ones are read: a read refused (a lost
+    // connection, say) leaves the list on its rows and its current row.
+    if (m_open) {
+        clearRows();
+        m_open = false;
+    }
     bool sameFields = columns.size() == m_columns.size();
     for (size_t i = 0; sameFields && i < columns.size(); ++i)
         sameFields = columns[i]->name == m_columns[i]->name && columns[i]->kind == m_columns[i]->kind;

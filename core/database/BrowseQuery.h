@@ -93,7 +93,8 @@ public:
     void close();
     bool isOpen() const override { return m_open; }
     // Runs the statement again with its present text and parameters (opening a closed
-    // query) and stands on the first row; RequeryLocate finds the key afterwards.
+    // query) and stands on the first row; RequeryLocate finds the key afterwards. A run
+    // that fails leaves the rows and the current row as they were.
     void requery();
 
     // How many rows a grid is shown at a time.

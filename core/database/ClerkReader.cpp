@@ -188,6 +188,11 @@ ClerkReader::ClerkReader(std::unique_ptr<ClerkConnection> connection)
 
 ClerkReader::~ClerkReader() = default;
 
+qint64 ClerkReader::serverPid() const
+{
+    return m_worker->connection->serverPid();
+}
+
 void ClerkReader::run(const QString &text, const std::function<void(RowReader &)> &read)
 {
     std::atomic<bool> stop = false;

@@ -42,6 +42,12 @@ public:
     // `timeLimitMs` passed before it ended.
     virtual void run(const QString &text, int timeLimitMs, const std::atomic<bool> &stop,
                      const std::function<void(RowReader &)> &read) = 0;
+    // The server's process of the open connection (0: none, or an engine without one); read
+    // from any thread.
+    qint64 serverPid() const { return m_serverPid; }
+
+protected:
+    std::atomic<qint64> m_serverPid = 0;
 };
 
 class ClerkReader {
@@ -59,6 +65,9 @@ public:
     // ClerkConnection::run does; a connection that cannot be opened throws
     // EClerkUnavailable with the reason.
     void run(const QString &text, const std::function<void(RowReader &)> &read);
+    // The server's process of the reader's connection, 0 while it has none: a restore counts
+    // it among this desk's own sessions.
+    qint64 serverPid() const;
 
     // How long one statement may run: every ordinary condition on a large shop ends well
     // within it.

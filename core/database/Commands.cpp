@@ -1,6 +1,7 @@
 #include "core/database/Commands.h"
 
 #include "core/database/Errors.h"
+#include "core/database/Reconnect.h"
 #include "core/database/SqlDialect.h"
 #include "core/database/SqlServer.h"
 
@@ -85,6 +86,7 @@ namespace {
 // A query of the program's connection reading numbers with the engine's precision.
 QSqlQuery ConnectionQuery()
 {
+    EnsureConnection();
     QSqlDatabase db = CurrentConnection();
     SqlServer *server = CurrentServer();
     if (!server || !db.isValid() || !db.isOpen())
@@ -134,7 +136,7 @@ QSqlQuery PrepareQuery(const QString &text, const QStringList &markers,
     QSqlQuery q = ConnectionQuery();
     const SqlDialect &dialect = CurrentServer()->dialect();
     if (!q.prepare(text))
-        throw EDatabaseError(q.lastError().text());
+        ThrowStatementError(q.driver(), q.lastError(), text);
     for (const QString &m : markers)
         q.bindValue(QLatin1Char(':') + m, dialect.bindValue(values.value(m)));
     return q;
@@ -144,8 +146,7 @@ namespace {
 
 [[noreturn]] void ThrowQueryError(const QSqlQuery &query, const QString &what)
 {
-    const QString err = query.lastError().text();
-    throw EDatabaseError(err.isEmpty() ? what : err);
+    ThrowStatementError(query.driver(), query.lastError(), what);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/database/Reconnect.h"
+
 #include <QHash>
 #include <QSqlQuery>
 #include <QString>

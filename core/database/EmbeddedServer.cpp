@@ -17,7 +17,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -381,7 +384,7 @@ bool EmbeddedServer::open(const QString &database, const QString &user, const QS
     try {
         if (!QFileInfo::exists(masterFile())) {
             // Installing the server is what the first "sa" login does.
-            if (user != QLatin1String("sa"))
+            if (user != QLatin1String("sa") || !m_installs)
                 throw EDatabaseError(QStringLiteral("Server %1 neexistuje").arg(m_folder));
             if (password.isEmpty())
                 throw EDatabaseError(QStringLiteral("Server nelze vytvořit bez hesla"));
@@ -397,12 +400,17 @@ bool EmbeddedServer::open(const QString &database, const QString &user, const QS
             throw EDatabaseError(QStringLiteral("Databáze %1 se právě obnovuje").arg(database));
         if (!QFileInfo::exists(path))
             throw EDatabaseError(QStringLiteral("Databáze %1 neexistuje").arg(database));
+        if (!master)
+            keepDatabaseFile(path);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
                                                     QString::fromLatin1(ConnectionName));
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWaitMs));
         if (!db.open())
             throw EDatabaseError(db.lastError().text());
+        // The file kept is the one SQLite opened after it, unless the path changed between.
+        if (const QString taken = databaseTakenAway(); !taken.isEmpty())
+            throw EDatabaseError(taken);
         prepareConnection(db);
         if (!master)
             updateIndexes(db, SchemaScript,
@@ -441,7 +449,104 @@ std::unique_ptr<ClerkConnection> EmbeddedServer::clerkConnection() const
 void EmbeddedServer::close()
 {
     SqlServer::close();
+    releaseDatabaseFile();
     m_useLock.release();
+}
+
+bool EmbeddedServer::reconnect()
+{
+    m_installs = false;
+    const bool reopened = SqlServer::reconnect();
+    m_installs = true;
+    return reopened;
+}
+
+void EmbeddedServer::keepDatabaseFile(const QString &path)
+{
+    releaseDatabaseFile();
+    m_databaseFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_databaseFd < 0)
+        throw EDatabaseError(QStringLiteral("Databázi %1 nelze otevřít: %2")
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void EmbeddedServer::releaseDatabaseFile()
+{
+    if (m_databaseFd >= 0)
+        ::close(m_databaseFd);
+    m_databaseFd = -1;
+}
+
+namespace {
+
+quint32 BigEndian(const unsigned char *bytes, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// Whether the file open as `fd` is shorter than the pages its header counts. Another
+// desk's checkpoint that makes the file longer writes the header's page first: a file
+// found short is looked at again for a while before it counts as cut.
+bool ShorterThanItsHeader(int fd)
+{
+    constexpr int Looks = 20;
+    for (int look = 1;; ++look) {
+        unsigned char header[100];
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            return true;
+        if (::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header)) {
+            const quint32 pageSize = BigEndian(header + 16, 2) == 1 ? 65536 : BigEndian(header + 16, 2);
+            const quint32 pages = BigEndian(header + 28, 4);
+            // The page count is valid only when written with the change counter it follows.
+            if (pages == 0 || BigEndian(header + 92, 4) != BigEndian(header + 24, 4)
+                || st.st_size >= qint64(pages) * pageSize)
+                return false;
+        }
+        if (look == Looks)
+            return true;
+        ::usleep(5000);
+    }
+}
+
+} // namespace
+
+QString EmbeddedServer::databaseTakenAway() const
+{
+    if (m_databaseFd < 0)
+        return {};
+    const QString path = databaseFile();
+    struct stat own, named;
+    if (::fstat(m_databaseFd, &own) != 0 || own.st_nlink == 0)
+        return QStringLiteral("Soubor databáze [%1] byl odstraněn...").arg(path);
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0 || named.st_dev != own.st_dev
+        || named.st_ino != own.st_ino)
+        return QStringLiteral("Soubor databáze [%1] byl přesunut nebo nahrazen jiným...").arg(path);
+    if (ShorterThanItsHeader(m_databaseFd))
+        return QStringLiteral("Soubor databáze [%1] byl zkrácen...").arg(path);
+    return {};
+}
+
+bool EmbeddedServer::diskFull() const
+{
+    // Less room than SQLite takes to open a database (its shared memory file and a log
+    // that grows by pages) counts as none.
+    constexpr qint64 RoomNeeded = 1 << 20;
+    QDir folder(m_folder);
+    while (!folder.exists() && folder.cdUp()) {
+    }
+    struct statvfs disk;
+    return ::statvfs(QFile::encodeName(folder.absolutePath()).constData(), &disk) == 0
+        && qint64(disk.f_bavail) * qint64(disk.f_frsize) < RoomNeeded;
+}
+
+QString EmbeddedServer::connectionLossOf(const QSqlDriver *, const QSqlError &) const
+{
+    // The embedded engine has no connection to lose: only its file.
+    return databaseTakenAway();
 }
 
 QSqlDatabase EmbeddedServer::programConnection() const

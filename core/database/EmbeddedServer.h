@@ -12,6 +12,10 @@
 // beside it ("valmedo4.db.lock") while it is open; the restore, the reset, the drop and
 // the creation take it exclusively for as long as they run, and fail while another desk
 // is connected.
+//
+// The database file stays open beside SQLite's own handle from the log-in on, so that a
+// write is refused into a file that is no longer the one in its place: deleted, replaced
+// by another or cut short under the running desk (databaseTakenAway()).
 class EmbeddedServer : public SqlServer {
 public:
     EmbeddedServer(const QString &serverName, const QString &folder);
@@ -24,6 +28,11 @@ public:
 
     bool open(const QString &database, const QString &user, const QString &password) override;
     void close() override;
+    // Never installs a server: a folder emptied under the desk is not made anew.
+    bool reconnect() override;
+    QString connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const override;
+    QString databaseTakenAway() const override;
+    bool diskFull() const override;
 
     bool databaseExists() override;
     void dropDatabase() override;
@@ -66,7 +75,15 @@ private:
     // in the place of the old one, under takeDatabase() from the start to the end.
     void replaceDatabase(const char *what, const std::function<void(const QString &file)> &fill);
 
+    // Keeps the database file at `path` open as the file the connection is on.
+    void keepDatabaseFile(const QString &path);
+    void releaseDatabaseFile();
+
     QString m_folder;
     FileLock m_useLock; // while the connection is open on the program's database
+    // The database file as opened at the log-in; closed only after SQLite's connection, as
+    // closing any descriptor of a file drops the process's POSIX locks on it.
+    int m_databaseFd = -1;
+    bool m_installs = true;
     SqliteDialect m_dialect;
 };

@@ -15,3 +15,17 @@ public:
 private:
     QString m_message;
 };
+
+// The desk's connection to the database is gone (the server restarted, the session was
+// ended, the network cut, the database file taken away), or could not be opened again:
+// message() is the warning the desk shows, detail() what the server or the file check
+// said, for the warning's second line.
+class EConnectionLost : public EDatabaseError {
+public:
+    explicit EConnectionLost(const QString &detail) : EDatabaseError(Warning()), m_detail(detail) {}
+    QString detail() const { return m_detail; }
+    static QString Warning() { return QStringLiteral("Spojení s databází bylo přerušeno..."); }
+
+private:
+    QString m_detail;
+};

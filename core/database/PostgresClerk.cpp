@@ -156,6 +156,7 @@ public:
             close();
             throw;
         }
+        m_serverPid = PQbackendPID(m_conn);
     }
 
     void run(const QString &text, int timeLimitMs, const std::atomic<bool> &stop,
@@ -246,6 +247,7 @@ private:
         if (m_conn)
             PQfinish(m_conn);
         m_conn = nullptr;
+        m_serverPid = 0;
     }
 
     PostgresClerkLogin m_login;

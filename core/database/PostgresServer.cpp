@@ -10,11 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
+
+#include <libpq-fe.h>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -25,7 +29,10 @@ const QString SchemaScript = QStringLiteral(":/schema/schema-postgres.sql");
 constexpr const char *DefaultReaderRole = "valmedo_reader";
 QString g_readerRole = QString::fromLatin1(DefaultReaderRole);
 constexpr int ToolTimeoutMs = 10 * 60 * 1000;
+// How long a restore or a reset waits for this desk's own connections, just closed, to
+// leave the database; another desk's connection is never waited for.
 constexpr int ClosingGraceMs = 1000;
+constexpr int StartingSessionMs = 200;
 // A killed desk's server process keeps its restore's lock until the statement it runs
 // (a CREATE DATABASE, say) has ended; a restore under way on another desk keeps it longer.
 constexpr int RestoreLockWaitMs = 10000;
@@ -231,6 +238,30 @@ void PostgresServer::grantReader(const QSqlDatabase &db) const
     }
 }
 
+QString PostgresServer::connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const
+{
+    // The driver names the type by its struct, "pg_conn*".
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return {};
+    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    if (!connection)
+        return {};
+    // The server ends a session with a FATAL error of its own class (the session ended by
+    // an administrator, the server shutting down) or is found gone by libpq, which notices
+    // the end of the connection only as it reads from it.
+    const QString state = error.nativeErrorCode();
+    const bool ended = state.startsWith(QLatin1String("57P0")) || state.startsWith(QLatin1String("08"));
+    PQconsumeInput(connection);
+    if (!ended && PQstatus(connection) != CONNECTION_BAD)
+        return {};
+    // Its first line: the context and libpq's explanations that follow make no warning.
+    QString said = error.databaseText().section(u'\n', 0, 0).simplified();
+    if (said.isEmpty())
+        said = QString::fromUtf8(PQerrorMessage(connection)).section(u'\n', 0, 0).simplified();
+    return said.isEmpty() ? QStringLiteral("Server spojení ukončil") : said;
+}
+
 QSqlDatabase PostgresServer::programConnection() const
 {
     if (!isOpen() || m_currentDatabase != QLatin1String(ProgramDatabase))
@@ -281,36 +312,72 @@ bool PostgresServer::databaseExists()
     }
 }
 
-qint64 PostgresServer::ownBackendPid() const
+QList<qint64> PostgresServer::ownBackendPids() const
 {
+    QList<qint64> own;
     if (!isOpen() || m_currentDatabase != QLatin1String(ProgramDatabase))
-        return 0;
+        return own;
     QSqlQuery q(CurrentConnection());
-    return q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next() ? q.value(0).toLongLong() : 0;
+    if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+        own << q.value(0).toLongLong();
+    if (const qint64 reader = clerkReaderPid())
+        own << reader; // the free filter's connection, closed with the program's
+    return own;
 }
 
-void PostgresServer::refuseWhileInUse(const QSqlDatabase &db, qint64 ownPid) const
+QList<qint64> PostgresServer::sessionsInDatabase(const QSqlDatabase &db) const
+{
+    // Client backends only: the server's own workers come and go, and DROP DATABASE and the
+    // renames end them by themselves.
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname=:NAME "
+                             "AND backend_type='client backend' AND pid<>pg_backend_pid()"));
+    q.bindValue(QStringLiteral(":NAME"), m_databaseName);
+    if (!q.exec())
+        throw EDatabaseError(q.lastError().text());
+    QList<qint64> sessions;
+    while (q.next())
+        sessions << q.value(0).toLongLong();
+    return sessions;
+}
+
+QList<qint64> PostgresServer::refuseOtherSessions(const QSqlDatabase &db, const QList<qint64> &own) const
+{
+    const QList<qint64> sessions = sessionsInDatabase(db);
+    const auto others = std::count_if(sessions.cbegin(), sessions.cend(), [&](qint64 pid) { return !own.contains(pid); });
+    if (others > 0)
+        throw EDatabaseError(
+            QStringLiteral("Databázi %1 používají jiná spojení (%2)").arg(m_databaseName).arg(others));
+    return sessions;
+}
+
+void PostgresServer::awaitOwnSessionsGone(const QSqlDatabase &db, const QList<qint64> &own) const
+{
+    // A backend that passed the log-in's check of the database just before it closed shows
+    // itself a moment later: the database is watched that long at least.
+    QElapsedTimer waited;
+    waited.start();
+    while (!refuseOtherSessions(db, own).isEmpty() || waited.elapsed() < StartingSessionMs) {
+        if (waited.elapsed() >= ClosingGraceMs)
+            throw EDatabaseError(
+                QStringLiteral("Spojení této pracovní stanice s databází %1 neskončilo").arg(m_databaseName));
+        QThread::msleep(20);
+    }
+}
+
+void PostgresServer::refuseWhileInUse(const QSqlDatabase &db, const QList<qint64> &own) const
 {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        // Client backends only: the server's own workers come and go, and DROP DATABASE
-        // and the renames end them by themselves.
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname=:NAME "
-                                 "AND backend_type='client backend' AND pid<>pg_backend_pid() AND pid<>:OWN"));
-        q.bindValue(QStringLiteral(":NAME"), m_databaseName);
-        q.bindValue(QStringLiteral(":OWN"), ownPid);
-        if (!q.exec() || !q.next())
-            throw EDatabaseError(q.lastError().text());
-        const int sessions = q.value(0).toInt();
-        if (sessions == 0)
+        try {
+            refuseOtherSessions(db, own);
             return;
-        // A connection just closed (this desk's own among them) lingers for a moment.
-        if (waited.elapsed() >= ClosingGraceMs)
-            throw EDatabaseError(QStringLiteral("Databázi %1 používají jiná spojení (%2)")
-                                     .arg(m_databaseName)
-                                     .arg(sessions));
+        } catch (const EDatabaseError &) {
+            // A connection just closed lingers for a moment.
+            if (waited.elapsed() >= ClosingGraceMs)
+                throw;
+        }
         QThread::msleep(100);
     }
 }
@@ -400,7 +467,7 @@ void PostgresServer::removeLeftoverDatabases(const QSqlDatabase &db) const
 
 void PostgresServer::dropDatabase()
 {
-    const qint64 own = ownBackendPid();
+    const QList<qint64> own = ownBackendPids();
     if (m_currentDatabase == QLatin1String(ProgramDatabase))
         close();
     ScopedConnection m("drop");
@@ -586,7 +653,9 @@ void PostgresServer::swapIn(const QSqlDatabase &db, const QString &staging, cons
 
 void PostgresServer::replaceDatabase(const std::function<void(const QString &)> &fill)
 {
-    // The renames need a database nobody is connected to, this desk included.
+    // The renames need a database nobody is connected to, this desk included. Its own
+    // sessions are noted before they close: they alone may still be leaving it.
+    const QList<qint64> own = ownBackendPids();
     const bool wasOpen = m_currentDatabase == QLatin1String(ProgramDatabase);
     if (wasOpen)
         close();
@@ -600,18 +669,23 @@ void PostgresServer::replaceDatabase(const std::function<void(const QString &)> 
             throw EDatabaseError(QStringLiteral("Obnova databáze %1 již probíhá").arg(m_databaseName));
         removeLeftoverDatabases(db);
         // A lock taken in the database itself could not guard it: the renames need it empty.
-        // Closed from here on, it may still hold desks that came before: they refuse the work.
+        // Another desk's session could write and commit at any moment, and what it wrote
+        // would go with the old database: one seen before the database closes to new
+        // log-ins, or right after, refuses the work at once.
         const bool existed = physicalExists(db, m_databaseName);
-        if (existed)
+        if (existed) {
+            refuseOtherSessions(db, own);
             allowConnections(db, false);
+        }
         const QString staging = stagingName();
         try {
-            refuseWhileInUse(db, 0);
+            if (existed)
+                awaitOwnSessionsGone(db, own);
             createPhysical(db, staging);
             try {
                 fill(staging);
                 beforeSwap();
-                refuseWhileInUse(db, 0);
+                refuseOtherSessions(db, {});
                 swapIn(db, staging, previousName());
             } catch (...) {
                 try {

@@ -21,6 +21,7 @@ public:
     ~PostgresServer() override;
 
     bool open(const QString &database, const QString &user, const QString &password) override;
+    QString connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const override;
 
     bool databaseExists() override;
     void dropDatabase() override;
@@ -76,11 +77,18 @@ private:
     // waited for up to waitMs; the server drops it with a killed desk's connection.
     bool tryRestoreLock(const QSqlDatabase &db, int waitMs) const;
     bool physicalExists(const QSqlDatabase &db, const QString &name) const;
-    // The backend of the desk's own connection on the program's database, or 0.
-    qint64 ownBackendPid() const;
-    // EDatabaseError while another session than db's own and ownPid uses the program's
-    // database (after a moment's grace for connections just closed).
-    void refuseWhileInUse(const QSqlDatabase &db, qint64 ownPid) const;
+    // The server processes of this desk's own connections on the program's database.
+    QList<qint64> ownBackendPids() const;
+    // The client sessions on the program's database other than db's own, by process id.
+    QList<qint64> sessionsInDatabase(const QSqlDatabase &db) const;
+    // EDatabaseError at once while a session other than db's own and `own` uses the
+    // program's database; otherwise the sessions there (of `own`).
+    QList<qint64> refuseOtherSessions(const QSqlDatabase &db, const QList<qint64> &own) const;
+    // Waits a bounded while for this desk's own sessions, closed a moment ago, to leave the
+    // program's database; EDatabaseError at once when another session shows itself there.
+    void awaitOwnSessionsGone(const QSqlDatabase &db, const QList<qint64> &own) const;
+    // As refuseOtherSessions, after a moment's grace for connections just closed.
+    void refuseWhileInUse(const QSqlDatabase &db, const QList<qint64> &own) const;
     // Drops the staging and previous databases that a killed restore left; the caller
     // holds tryRestoreLock(), so no restore under way owns them.
     void removeLeftoverDatabases(const QSqlDatabase &db) const;

@@ -3,6 +3,7 @@
 #include "core/database/Padding.h"
 #include "core/database/DataSet.h"
 #include "core/database/Errors.h"
+#include "core/database/Reconnect.h"
 #include "core/database/Money.h"
 
 #include <QDateTime>
@@ -178,7 +179,7 @@ QVariant columnValue(sqlite3_stmt *stmt, int i)
 void throwIfFailed(const QSqlQuery &query)
 {
     if (query.lastError().isValid())
-        throw EDatabaseError(query.lastError().text());
+        ThrowStatementError(query.driver(), query.lastError(), QString());
 }
 
 } // namespace

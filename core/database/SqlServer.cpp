@@ -360,11 +360,36 @@ ClerkReader &SqlServer::clerkReader()
     return *m_clerkReader;
 }
 
+qint64 SqlServer::clerkReaderPid() const
+{
+    return m_clerkReader ? m_clerkReader->serverPid() : 0;
+}
+
 void SqlServer::close()
 {
     m_clerkReader.reset(); // its connection first: nothing of this desk stays on the database
     dropConnection(QString::fromLatin1(ConnectionName));
     m_currentDatabase.clear();
+}
+
+void SqlServer::markLost(const QString &detail)
+{
+    m_lost = true;
+    m_lossDetail = detail;
+}
+
+bool SqlServer::reconnect()
+{
+    if (!reopen(QString::fromLatin1(ProgramDatabase)))
+        return false;
+    m_lost = false;
+    m_lossDetail.clear();
+    return true;
+}
+
+QString SqlServer::connectionLossOf(const QSqlDriver *, const QSqlError &) const
+{
+    return {};
 }
 
 bool SqlServer::isOpen() const

@@ -10,6 +10,8 @@
 
 class ClerkConnection;
 class ClerkReader;
+class QSqlDriver;
+class QSqlError;
 class SqlDialect;
 
 // Allocated and used size of the program's database, in bytes.
@@ -69,6 +71,23 @@ public:
     bool reopen(const QString &database) { return open(database, m_user, m_password); }
     QString userName() const { return m_user; }
 
+    // The connection found gone (core/database/Reconnect.h), and why, until reconnect().
+    bool connectionLost() const { return m_lost; }
+    QString lossDetail() const { return m_lossDetail; }
+    void markLost(const QString &detail);
+    // Opens the connection again on the program's database with the log-in of the last
+    // open(), as the log-in did; false with the reason in errorText().
+    virtual bool reconnect();
+    // Why the connection of a statement that failed through `driver` is gone (the server's
+    // own text, or what the file check found), or empty while it stands.
+    virtual QString connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const;
+    // Why the database the connection has open is no longer the one in its place (the
+    // embedded file deleted, replaced or cut short), or empty.
+    virtual QString databaseTakenAway() const { return {}; }
+    // Whether the disk that holds the server's files has no room left (the embedded
+    // server's folder), so that a log-in that failed can say why.
+    virtual bool diskFull() const { return false; }
+
     // Operations on the program's database; they throw EDatabaseError on failure
     // (databaseExists too: false means only that the database is not there).
     virtual bool databaseExists() = 0;
@@ -105,6 +124,8 @@ public:
     ClerkReader &clerkReader();
     // The engine's connection for that reader, opened in the reader's thread.
     virtual std::unique_ptr<ClerkConnection> clerkConnection() const = 0;
+    // The server's process of the clerk reader's connection, 0 without one.
+    qint64 clerkReaderPid() const;
 
     // The physical name behind ProgramDatabase ("valmedo4"); tests give each test
     // program its own so that they can share one PostgreSQL server.
@@ -215,6 +236,8 @@ protected:
     QString m_user;
     QString m_password;
     std::unique_ptr<ClerkReader> m_clerkReader;
+    bool m_lost = false;
+    QString m_lossDetail;
 };
 
 // The server of this run, set by ConnectDatabase; null before the first login attempt.

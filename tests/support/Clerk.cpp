@@ -93,7 +93,7 @@ void AddVideoByKeys(ModalAnswers &answers, const VideoEntry &video)
 }
 
 void LendByKeys(ModalAnswers &answers, qint64 customer, const QList<LentVideo> &videos, bool print,
-                QString *amount)
+                QString *amount, const QList<Answer> &then)
 {
     answers.add(LendDialog([videos](TFormLend *form) {
         for (const LentVideo &lent : videos) {
@@ -109,6 +109,8 @@ void LendByKeys(ModalAnswers &answers, qint64 customer, const QList<LentVideo> &
         form->CheckBoxOriginal->setChecked(print);
         form->BitBtnLend->click();
     }));
+    for (const Answer &answer : then)
+        answers.add(answer);
     ActivateDesk();
     KeyToDesk(Qt::Key_F7);
     TypeOver(FormValmedo->lendPage()->Int64EditLendCustomer, QString::number(customer));

@@ -1,11 +1,11 @@
 #pragma once
 #include "catalogue/CustomerStore.h"
+#include "support/ModalAnswers.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class ModalAnswers;
 class QWidget;
 
 // The clerk at the main window of the run (FormValmedo): what a person does at the desk, by
@@ -50,9 +50,10 @@ struct LentVideo {
 // F7, the customer's number and Enter; in the lend dialog each video scanned and Enter
 // pressed once for each of its days (the first Enter lends it to the next open day, each
 // further one a day longer); "+" and the recapitulation confirmed with its print box ticked
-// or not. `amount`, when given, gets the recapitulation's amount.
+// or not. `amount`, when given, gets the recapitulation's amount. `then` answers the windows
+// that follow the recapitulation (the warnings of a lend not written).
 void LendByKeys(ModalAnswers &answers, qint64 customer, const QList<LentVideo> &videos, bool print,
-                QString *amount = nullptr);
+                QString *amount = nullptr, const QList<Answer> &then = {});
 
 // F8, the number of a video scanned and Enter: its holder becomes the current customer and
 // the return dialog opens with the video in the basket; Space takes all his lent videos

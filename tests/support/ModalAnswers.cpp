@@ -175,6 +175,15 @@ void ModalAnswers::shown(QWidget *window)
     m_shown.append(DescribeWindow(window));
 }
 
+QStringList ShownMessages(const ModalAnswers &answers, const char *className)
+{
+    QStringList texts;
+    for (const ShownWindow &w : answers.shown())
+        if (w.className == QLatin1String(className))
+            texts << w.text + QStringLiteral(" / ") + w.detail;
+    return texts;
+}
+
 QList<ShownWindow> ModalWindows(const ModalAnswers &answers)
 {
     QList<ShownWindow> windows;

@@ -88,3 +88,5 @@ ShownWindow DescribeWindow(QWidget *window);
 
 // The modal windows answered, in order (the windows shown without blocking left out).
 QList<ShownWindow> ModalWindows(const ModalAnswers &answers);
+// The message windows of a class ("TFormWarning") shown, in order, each as "text / detail".
+QStringList ShownMessages(const ModalAnswers &answers, const char *className);

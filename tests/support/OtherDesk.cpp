@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSqlDatabase>
+#include <QThread>
 
 #include <cstdio>
 #include <iostream>
@@ -25,7 +26,7 @@ OtherDesk::OtherDesk(const TestDatabase &db)
         m_error = QStringLiteral("%1 does not start").arg(helper);
         return;
     }
-    const QString greeting = readLine(30000);
+    const QString greeting = reply(30000);
     m_ready = greeting == QLatin1String("ready");
     if (!m_ready)
         m_error = greeting;
@@ -36,7 +37,7 @@ OtherDesk::~OtherDesk()
     quit();
 }
 
-QString OtherDesk::readLine(int timeoutMs)
+QString OtherDesk::reply(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!m_process.canReadLine()) {
@@ -52,7 +53,7 @@ QString OtherDesk::readLine(int timeoutMs)
 QString OtherDesk::ask(const QString &command, int timeoutMs)
 {
     send(command);
-    return readLine(timeoutMs);
+    return reply(timeoutMs);
 }
 
 void OtherDesk::send(const QString &command)
@@ -98,6 +99,10 @@ QString runCommand(SqlServer &server, const QString &line)
         list.setSql(CustomerListSql());
         list.openClerkWhere(argument + u'\n');
         return QStringLiteral("ok %1").arg(list.recordCount());
+    }
+    if (command == QLatin1String("sleep")) {
+        QThread::msleep(argument.toULong());
+        return QStringLiteral("ok");
     }
     if (command == QLatin1String("master"))
         return server.reopen(QString::fromLatin1(SqlServer::MasterDatabase)) ? QStringLiteral("ok")

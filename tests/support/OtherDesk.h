@@ -8,8 +8,8 @@ class TestDatabase;
 // programs) connected to the test's program database as a desk is, driven line by line:
 //
 //     "begin", "commit", "insert N" (customer N named "Desk N"), "rows" (CustomerRows),
-//     "master" (reconnects on master), "backup PATH", "restore PATH", "filter CONDITION"
-//     (the customer list with a clerk's condition, behind the wall), "quit"
+//     "master" (reconnects on master), "backup PATH", "restore PATH", "sleep MS",
+//     "filter CONDITION" (the customer list with a clerk's condition, behind the wall), "quit"
 //
 // Each command is answered "ok" (or the rows) or "error TEXT".
 class OtherDesk {
@@ -27,6 +27,8 @@ public:
     QString ask(const QString &command, int timeoutMs = 30000);
     // Sends a command without waiting for it.
     void send(const QString &command);
+    // The answer to the next command sent before; also after the desk has ended.
+    QString reply(int timeoutMs = 30000);
     // Ends the desk as a crash would: SIGKILL, then waits for it.
     void kill();
     // Ends the desk as closing it would.
@@ -36,8 +38,6 @@ public:
     static int run(int argc, char **argv);
 
 private:
-    QString readLine(int timeoutMs);
-
     QProcess m_process;
     bool m_ready = false;
     QString m_error;

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -89,4 +90,41 @@ QVariant ValueAsPgAdmin(const PgTestServer &server, const QString &statement)
         return true;
     });
     return value;
+}
+
+namespace {
+
+bool RunPgCtl(const QStringList &arguments, QString *error)
+{
+    QStringList command = QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_RUNAS")).split(u' ', Qt::SkipEmptyParts);
+    command << QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_CTL")) << QStringLiteral("-D")
+            << QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_DATA")) << QStringLiteral("-w") << arguments;
+    if (command.contains(QString())) {
+        if (error)
+            *error = QStringLiteral("no pg_ctl of the test server: run the tests through scripts/test.sh");
+        return false;
+    }
+    QProcess pgCtl;
+    pgCtl.setProcessChannelMode(QProcess::MergedChannels);
+    pgCtl.start(command.takeFirst(), command);
+    const bool ok = pgCtl.waitForFinished(60000) && pgCtl.exitStatus() == QProcess::NormalExit
+        && pgCtl.exitCode() == 0;
+    if (!ok && error)
+        *error = QString::fromLocal8Bit(pgCtl.readAll());
+    return ok;
+}
+
+} // namespace
+
+bool StopPgTestServer(QString *error)
+{
+    return RunPgCtl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")}, error);
+}
+
+bool StartPgTestServer(QString *error)
+{
+    const QString data = QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_DATA"));
+    return RunPgCtl({QStringLiteral("-l"), data + QStringLiteral("/../server.log"), QStringLiteral("-o"),
+                     QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_OPTIONS")), QStringLiteral("start")},
+                    error);
 }

@@ -35,3 +35,9 @@ bool ExecAsPgAdmin(const PgTestServer &server, const QString &statement, QString
 // The first value of a statement run as the superuser (what only it may see of the
 // server: other roles' sessions); invalid when it fails.
 QVariant ValueAsPgAdmin(const PgTestServer &server, const QString &statement);
+
+// Stops the test server as a shutdown does (every session ended), and starts it again with
+// the options it had; false with pg_ctl's output in *error. Every test's connections go with
+// the server: a test that calls them runs alone (CTest's RUN_SERIAL).
+bool StopPgTestServer(QString *error = nullptr);
+bool StartPgTestServer(QString *error = nullptr);

@@ -1,0 +1,36 @@
+#include "core/TextFiles.h"
+
+#include "core/database/Clock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+bool IsTextFile(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes); // decodes only as it becomes a text
+    if (!utf8.hasError())
+        return true;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QString SetFileAside(const QString &fileName)
+{
+    const QString stamp = Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = QStringLiteral("%1.%2.bad").arg(fileName, stamp);
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = QStringLiteral("%1.%2-%3.bad").arg(fileName, stamp).arg(n);
+    return QFile::rename(fileName, aside) ? aside : QString();
+}
+
+QString SetAsideLogText(const QString &fileName, const QString &aside)
+{
+    return QStringLiteral("Soubor [%1] není textový, uložen jako [%2]")
+        .arg(QFileInfo(fileName).fileName(), QFileInfo(aside).fileName());
+}
