@@ -43,10 +43,19 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
+#include <optional>
 
 namespace {
 
 const QDate Friday(2005, 11, 4);
+
+// A customer's restriction codes in the order of AddLendCustomer's numbers.
+const QString RestrictionCodes = QStringLiteral("!$-+");
+
+// The customers the cases lend to, as the lend page shows them.
+const LendCustomer Novak{1, QStringLiteral("Novák"), u'-', 0};
+const LendCustomer Dvorak{42, QStringLiteral("Dvořák"), u'$', 0};
 
 // The lend page as the dialog and the transaction see it: the basket, a video list of the
 // shop and the current customer; and what the transaction tells the main window's desk.
@@ -147,6 +156,13 @@ void LendElsewhere(qint64 customer, qint64 video)
     QVERIFY(WriteLendDocument(customer, {line}).written());
 }
 
+// The engine of the running row (its column "engine", AddEngineRows).
+Engine RowEngine()
+{
+    QFETCH(Engine, engine);
+    return engine;
+}
+
 void CloseWeekend()
 {
     FormSetupVideo->CheckBoxSa->setChecked(true);
@@ -224,6 +240,7 @@ class TestLendDialog : public QObject {
 
 private slots:
     void init();
+    void cleanup();
     void keysAddExtendWalkAndRemove_data() { AddEngineRows(); }
     void keysAddExtendWalkAndRemove();
     void checksBeforeALineIsAdded_data() { AddEngineRows(); }
@@ -246,22 +263,42 @@ private slots:
     void staleFindIsNotUsed();
     void progressPaintedBeforeTheStatements_data() { AddEngineRows(); }
     void progressPaintedBeforeTheStatements();
+
+private:
+    TestDesk &openShop(const LendCustomer &customer = Novak, const std::function<void()> &fill = Shop);
+
+    std::optional<LoggedInDesk> m_session;
+    std::optional<TestDesk> m_desk;
 };
 
+// Each case starts on a desk logged in afresh: on the row's engine, on SQLite where the case
+// has no rows.
 void TestLendDialog::init()
 {
     SetRunDate(Friday);
+    m_session.emplace(QTest::currentDataTag() ? RowEngine() : Engine::SQLite);
+    QVERIFY2(m_session->isReady(), qPrintable(m_session->error()));
+}
+
+void TestLendDialog::cleanup()
+{
+    m_desk.reset(); // its video list before the connection goes
+    m_session.reset();
+}
+
+// Fills the shop with `fill` (the five videos of Shop() unless the case has its own), adds
+// `customer` to it and makes the lend page that lends to him.
+TestDesk &TestLendDialog::openShop(const LendCustomer &customer, const std::function<void()> &fill)
+{
+    fill();
+    AddLendCustomer(customer.number, customer.name, RestrictionCodes.indexOf(customer.restriction));
+    return m_desk.emplace(customer);
 }
 
 void TestLendDialog::keysAddExtendWalkAndRemove()
 {
-    QFETCH(Engine, engine);
-    LoggedInDesk session(engine);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    Shop();
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
+    TestDesk &desk = openShop();
     FormSetupVideo->IntegerEditMaxDays->SetValue(3);
-    TestDesk desk({1, QStringLiteral("Novák"), u'-', 0});
     const QString before = LendTables();
 
     ModalAnswers answers;
@@ -337,11 +374,7 @@ void TestLendDialog::keysAddExtendWalkAndRemove()
 
 void TestLendDialog::checksBeforeALineIsAdded()
 {
-    QFETCH(Engine, engine);
-    LoggedInDesk session(engine);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    Shop();
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
+    TestDesk &desk = openShop();
     AddLendCustomer(2, QStringLiteral("Svoboda"), 2);
     FormSetupVideo->IntegerEditCustomerLimit->SetValue(2);
     // Customer 1 has video 4 out and had video 5 before; video 3 is out with customer 2.
@@ -349,7 +382,7 @@ void TestLendDialog::checksBeforeALineIsAdded()
     LendElsewhere(1, 5);
     Exec(QStringLiteral("UPDATE tab_pujckydetail SET PUJCENA=0 WHERE VIDEO=5"));
     LendElsewhere(2, 3);
-    TestDesk desk({1, QStringLiteral("Novák"), u'-', 2});
+    desk.customer.lends = 2; // as the page shows him now
 
     ModalAnswers answers;
     answers.add(Drive<TFormLend>([&](TFormLend *form) {
@@ -398,14 +431,9 @@ void TestLendDialog::checksBeforeALineIsAdded()
 
 void TestLendDialog::dayButtonsCalendarAndWheel()
 {
-    QFETCH(Engine, engine);
-    LoggedInDesk session(engine);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    Shop();
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
+    TestDesk &desk = openShop();
     CloseWeekend();
     FormSetupVideo->IntegerEditMaxDays->SetValue(3);
-    TestDesk desk({1, QStringLiteral("Novák"), u'-', 0});
 
     ModalAnswers answers;
     answers.add(Drive<TFormLend>([&](TFormLend *form) {
@@ -465,13 +493,9 @@ void TestLendDialog::dayButtonsCalendarAndWheel()
 // Space on the calendar re-dates the line to its day, Enter there extends it by a day.
 void TestLendDialog::dayButtonsAndCalendarByKeys()
 {
-    LoggedInDesk session(Engine::SQLite);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    Shop();
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
+    TestDesk &desk = openShop();
     CloseWeekend();
     FormSetupVideo->IntegerEditMaxDays->SetValue(5);
-    TestDesk desk({1, QStringLiteral("Novák"), u'-', 0});
 
     ModalAnswers answers;
     answers.add(Drive<TFormLend>([&](TFormLend *form) {
@@ -525,15 +549,11 @@ void TestLendDialog::dayButtonsAndCalendarByKeys()
 
 void TestLendDialog::aShopClosedEveryDayNeverHangs()
 {
-    LoggedInDesk session(Engine::SQLite);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    Shop();
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
+    TestDesk &desk = openShop();
     for (QCheckBox *day : {FormSetupVideo->CheckBoxMo, FormSetupVideo->CheckBoxTu, FormSetupVideo->CheckBoxWe,
                            FormSetupVideo->CheckBoxTh, FormSetupVideo->CheckBoxFr, FormSetupVideo->CheckBoxSa,
                            FormSetupVideo->CheckBoxSu})
         day->setChecked(true);
-    TestDesk desk({1, QStringLiteral("Novák"), u'-', 0});
 
     // Opened to add a video at once: the desk says that no day is open, and so do Enter
     // and a day button; nothing is added.
@@ -555,19 +575,14 @@ void TestLendDialog::aShopClosedEveryDayNeverHangs()
 
 void TestLendDialog::threeLineLendOfADepositCustomer()
 {
-    QFETCH(Engine, engine);
-    LoggedInDesk session(engine);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    Shop();
-    AddLendCustomer(42, QStringLiteral("Dvořák"), 1);
+    TestDesk &desk = openShop(Dvorak);
     CloseWeekend();
     FormSetupVideo->IntegerEditAmountOff->SetValue(3);
     FormSetupVideo->CheckBoxCash->setChecked(true);
     FormSetupPrint->CheckBoxOriginal->setChecked(true);
     FormSetupPrint->CheckBoxCopy->setChecked(true);
     QList<std::pair<qint64, bool>> receipts;
-    session.window()->parts().receiptPrint = [&](qint64 document, bool copy) { receipts.append({document, copy}); };
-    TestDesk desk({42, QStringLiteral("Dvořák"), u'$', 0});
+    m_session->window()->parts().receiptPrint = [&](qint64 document, bool copy) { receipts.append({document, copy}); };
 
     ModalAnswers answers;
     answers.add(Drive<TFormLend>([&](TFormLend *form) {
@@ -620,19 +635,16 @@ void TestLendDialog::threeLineLendOfADepositCustomer()
 // change calculator asks that, with a receipt or without.
 void TestLendDialog::cashWindowAsTheReceiptSays()
 {
-    QFETCH(Engine, engine);
     QFETCH(bool, printed);
-    LoggedInDesk session(engine);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    SetMediumPrices(QStringLiteral("DVD"), QStringLiteral("30.50"), QStringLiteral("10"), QStringLiteral("100"));
-    AddLendVideo(1, QStringLiteral("Alfa"));
-    AddLendCustomer(42, QStringLiteral("Dvořák"), 1);
+    TestDesk &desk = openShop(Dvorak, [] {
+        SetMediumPrices(QStringLiteral("DVD"), QStringLiteral("30.50"), QStringLiteral("10"), QStringLiteral("100"));
+        AddLendVideo(1, QStringLiteral("Alfa"));
+    });
     CloseWeekend();
     FormSetupVideo->IntegerEditAmountOff->SetValue(3);
     FormSetupVideo->CheckBoxCash->setChecked(true);
     FormSetupPrint->CheckBoxOriginal->setChecked(printed);
-    session.window()->parts().receiptPrint = [](qint64, bool) {};
-    TestDesk desk({42, QStringLiteral("Dvořák"), u'$', 0});
+    m_session->window()->parts().receiptPrint = [](qint64, bool) {};
 
     QString asked;
     ModalAnswers answers;
@@ -655,16 +667,11 @@ void TestLendDialog::cashWindowAsTheReceiptSays()
 
 void TestLendDialog::videoLentMeanwhileIsRefusedAfterTheRollback()
 {
-    QFETCH(Engine, engine);
-    LoggedInDesk session(engine);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    Shop();
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
+    TestDesk &desk = openShop();
     AddLendCustomer(2, QStringLiteral("Svoboda"), 2);
     FormSetupVideo->CheckBoxCash->setChecked(true);
     bool printed = false;
-    session.window()->parts().receiptPrint = [&](qint64, bool) { printed = true; };
-    TestDesk desk({1, QStringLiteral("Novák"), u'-', 0});
+    m_session->window()->parts().receiptPrint = [&](qint64, bool) { printed = true; };
     QString afterOtherDesk;
 
     ModalAnswers answers;
@@ -760,7 +767,6 @@ void TestLendDialog::oneAmountForOneDocument_data()
 
 void TestLendDialog::oneAmountForOneDocument()
 {
-    QFETCH(Engine, engine);
     QFETCH(bool, printed);
     QFETCH(bool, back);
     QFETCH(QList<int>, days);
@@ -770,8 +776,6 @@ void TestLendDialog::oneAmountForOneDocument()
     QFETCH(bool, include);
     QFETCH(QString, fees);
     QFETCH(QString, deposits);
-    LoggedInDesk session(engine);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
     FormSetupVideo->IntegerEditTax->SetValue(21);
     FormSetupVideo->IntegerEditAmountOff->SetValue(3);
     FormSetupVideo->IntegerEditVIP->SetValue(10);
@@ -780,7 +784,7 @@ void TestLendDialog::oneAmountForOneDocument()
     FormSetupPrint->CheckBoxCopy->setChecked(false);
     QStringList receipts;
     const auto readReceipt = [&](qint64 document, bool) { receipts = ReceiptTotals(document); };
-    session.window()->parts().receiptPrint = readReceipt;
+    m_session->window()->parts().receiptPrint = readReceipt;
     const Money bookedFees = Money::fromString(fees);
     const Money bookedDeposits = Money::fromString(deposits);
     const Money sum = bookedFees + bookedDeposits;
@@ -795,12 +799,11 @@ void TestLendDialog::oneAmountForOneDocument()
     ModalAnswers answers;
     QVariant document;
     if (!back) {
-        SetMediumPrices(QStringLiteral("DVD"), fee, QStringLiteral("10"), deposit);
-        for (int video = 1; video <= days.size(); ++video)
-            AddLendVideo(video, QStringLiteral("Film %1").arg(video));
-        AddLendCustomer(42, QStringLiteral("Dvořák"), restriction);
-        const char16_t code[] = {u'!', u'$', u'-', u'+'};
-        TestDesk desk({42, QStringLiteral("Dvořák"), QChar(code[restriction]), 0});
+        TestDesk &desk = openShop({42, QStringLiteral("Dvořák"), RestrictionCodes[restriction], 0}, [&] {
+            SetMediumPrices(QStringLiteral("DVD"), fee, QStringLiteral("10"), deposit);
+            for (int video = 1; video <= days.size(); ++video)
+                AddLendVideo(video, QStringLiteral("Film %1").arg(video));
+        });
         answers.add(Drive<TFormLend>([&](TFormLend *form) {
             for (int line = 0; line < days.size(); ++line) {
                 TypeCode(form, QByteArray::number(line + 1).constData());
@@ -872,18 +875,13 @@ void TestLendDialog::oneAmountForOneDocument()
 // receipt was asked for), the change calculator and the focus in the customer box.
 void TestLendDialog::receiptThatCannotBePrinted()
 {
-    QFETCH(Engine, engine);
-    LoggedInDesk session(engine);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    Shop();
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
+    TestDesk &desk = openShop();
     FormSetupVideo->CheckBoxCash->setChecked(true);
     FormSetupPrint->CheckBoxOriginal->setChecked(true);
-    TestDesk desk({1, QStringLiteral("Novák"), u'-', 0});
     int barsBefore = -1;
     int barsAtPrint = -1;
     bool emptyAtPrint = false;
-    session.window()->parts().receiptPrint = [&](qint64, bool) {
+    m_session->window()->parts().receiptPrint = [&](qint64, bool) {
         barsAtPrint = desk.statusBars;
         emptyAtPrint = desk.basket.isEmpty();
         throw EReportError(QStringLiteral("Tiskárna není k dispozici."));
@@ -917,13 +915,8 @@ void TestLendDialog::receiptThatCannotBePrinted()
 // before; the basket stays as it was.
 void TestLendDialog::staleFindIsNotUsed()
 {
-    QFETCH(Engine, engine);
     QFETCH(bool, line);
-    LoggedInDesk session(engine);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    Shop();
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
-    TestDesk desk({1, QStringLiteral("Novák"), u'-', 0});
+    TestDesk &desk = openShop();
     ModalAnswers answers;
     answers.add(Drive<TFormLend>([&](TFormLend *form) {
         QCOMPARE(form->EditTitle->text(), QStringLiteral("Alfa"));
@@ -954,14 +947,9 @@ void TestLendDialog::staleFindIsNotUsed()
 // The progress window " Transakce" is up and painted before the lend's statements run.
 void TestLendDialog::progressPaintedBeforeTheStatements()
 {
-    QFETCH(Engine, engine);
-    LoggedInDesk session(engine);
-    QVERIFY2(session.isReady(), qPrintable(session.error()));
-    Shop();
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
+    TestDesk &desk = openShop();
     FormSetupVideo->CheckBoxCash->setChecked(false);
     FormSetupPrint->CheckBoxOriginal->setChecked(false);
-    TestDesk desk({1, QStringLiteral("Novák"), u'-', 0});
     PaintedProgress progress({Drive<TFormLend>([](TFormLend *form) { Key(form, Qt::Key_Plus, Qt::KeypadModifier); }),
                               Drive<TFormRecapitulationLend>([](TFormRecapitulationLend *form) {
                                   Key(form, Qt::Key_Plus, Qt::KeypadModifier);

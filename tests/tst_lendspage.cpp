@@ -78,6 +78,11 @@ public:
     qint64 current() const { return page()->ADOQueryLends->value(0).toLongLong(); }
 };
 
+// Opens `desk`, a JournalDesk on these arguments, and fails the row when it does not log in.
+#define OPEN_JOURNAL_DESK(desk, ...)                                                                           \
+    JournalDesk desk(__VA_ARGS__);                                                                             \
+    QVERIFY2(desk.isReady(), qPrintable(desk.error()))
+
 struct Reprint {
     qint64 document;
     bool lend;
@@ -153,8 +158,7 @@ private slots:
     void logInOpensToday()
     {
         QFETCH(Engine, engine);
-        JournalDesk desk(engine);
-        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OPEN_JOURNAL_DESK(desk, engine);
         TLendsPage *page = desk.page();
         QCOMPARE(desk.listed(), QList<qint64>({1, 3}));
         QCOMPARE(desk.current(), qint64(3));
@@ -190,8 +194,7 @@ private slots:
     void filterPanel()
     {
         QFETCH(Engine, engine);
-        JournalDesk desk(engine);
-        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OPEN_JOURNAL_DESK(desk, engine);
         TLendsPage *page = desk.page();
         desk.window()->findChild<QTimer *>("Timer")->stop();
         auto blinks = [&] { return FilterLabelBlinks(desk.window(), page); };
@@ -276,8 +279,7 @@ private slots:
     void numberBoxAndReprint()
     {
         QFETCH(Engine, engine);
-        JournalDesk desk(engine);
-        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OPEN_JOURNAL_DESK(desk, engine);
         TLendsPage *page = desk.page();
         page->RadioButtonLendsAll->click();
         desk.activate();
@@ -327,8 +329,7 @@ private slots:
     // a title sorts (the totals' long titles among them).
     void titlesWhole()
     {
-        JournalDesk desk(Engine::SQLite);
-        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OPEN_JOURNAL_DESK(desk, Engine::SQLite);
         TLendsPage *page = desk.page();
         QCOMPARE(CutTitles(page->RxDBGridLends), QStringList());
         QCOMPARE(CutTitles(page->RxDBGridLendsDetail), QStringList());
@@ -346,8 +347,7 @@ private slots:
     void emptyJournal()
     {
         QFETCH(Engine, engine);
-        JournalDesk desk(engine, false);
-        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OPEN_JOURNAL_DESK(desk, engine, false);
         TLendsPage *page = desk.page();
         QCOMPARE(page->StatusTexts(), QStringList({" Dokladů: 0", " Tržba: 0,00 Kč", " Zálohy: 0,00 Kč"}));
         QCOMPARE(page->ADOQueryLendsDetail->recordCount(), 0);
@@ -372,8 +372,7 @@ private slots:
     // lines are not read again. The statistics read the documents listed.
     void takingsAndStatistics()
     {
-        JournalDesk desk(Engine::SQLite);
-        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OPEN_JOURNAL_DESK(desk, Engine::SQLite);
         TLendsPage *page = desk.page();
         QStringList walked;
         desk.window()->parts().prints[ValmedoAction::LendsTotalPrint] = [&] {
@@ -400,8 +399,7 @@ private slots:
     void documentWritten()
     {
         QFETCH(Engine, engine);
-        JournalDesk desk(engine);
-        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OPEN_JOURNAL_DESK(desk, engine);
         TLendsPage *page = desk.page();
         QVERIFY(page->ADOQueryLends->locate("DOKLAD", qint64(1)));
         AddDocument(7, true, QDateTime(JournalToday, QTime(15, 0)), 1, 1);
@@ -428,8 +426,7 @@ private slots:
     // late fee of a return.
     void coloursAndFonts()
     {
-        JournalDesk desk(Engine::SQLite);
-        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OPEN_JOURNAL_DESK(desk, Engine::SQLite);
         TLendsPage *page = desk.page();
         page->RadioButtonLendsAll->click();
         const GridColors colours = CurrentGridColors();
@@ -470,8 +467,7 @@ private slots:
     void totalsSort()
     {
         QFETCH(Engine, engine);
-        JournalDesk desk(engine);
-        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OPEN_JOURNAL_DESK(desk, engine);
         TLendsPage *page = desk.page();
         page->RadioButtonLendsAll->click();
         QVERIFY(page->ADOQueryLends->locate("DOKLAD", qint64(2)));
@@ -486,8 +482,7 @@ private slots:
     // Enter reprints from every control of the page, the filter panel's too.
     void enterFromEveryControl()
     {
-        JournalDesk desk(Engine::SQLite);
-        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OPEN_JOURNAL_DESK(desk, Engine::SQLite);
         TLendsPage *page = desk.page();
         page->FilterPanel->Open();
         for (QCheckBox *box : {page->CheckBoxLendsVoucher, page->CheckBoxLendsCustomer, page->CheckBoxLendsUser})
