@@ -908,8 +908,8 @@ private Q_SLOTS:
     }
 
     // The desk grants the reader role what a clerk's condition may read, of the users' table
-    // only the names and numbers; on a server without the role the free filter runs nothing
-    // and its warning says how to mend it.
+    // only the names and numbers, also in a database it restored; on a server without the
+    // role the free filter runs nothing and its warning says how to mend it.
     void readerRole()
     {
         OPEN_TEST_DATABASE_ON(database, Engine::PostgreSQL);
@@ -923,6 +923,19 @@ private Q_SLOTS:
         QCOMPARE(may("tab_uzivatel", "id_uzivatel"), 1);
         QCOMPARE(may("tab_uzivatel", "heslo"), 0);
         QCOMPARE(may("tab_uzivatel", "admin"), 0);
+
+        // A restore while this desk's own filter has its connection open: the connection is
+        // the desk's, not another desk's, and the restored database grants the reader again.
+        BrowseQuery filtered;
+        filtered.setSql(CustomerListSql());
+        QVERIFY(ApplyFreeFilter(filtered, QStringLiteral("WHERE ZAKAZNIK=2\n")).applied);
+        const QString backup = database.scratchDir() + "/filtr.bak";
+        database.server()->backup(backup);
+        database.server()->restore(backup);
+        QCOMPARE(may("tab_uzivatel", "uzivatel"), 1);
+        QCOMPARE(may("tab_uzivatel", "heslo"), 0);
+        QVERIFY(ApplyFreeFilter(filtered, QStringLiteral("WHERE ZAKAZNIK=2\n")).applied);
+        QCOMPARE(keys(filtered), QList<qint64>{2});
 
         PostgresServer::setReaderRole(QStringLiteral("valmedo_nikdo"));
         const auto role = qScopeGuard([] { PostgresServer::setReaderRole(QString()); });
