@@ -803,12 +803,20 @@ private:
     {
         damaged(QStringLiteral("hodnota buňky %1 jeho listu není text").arg(m_ref));
     }
-    // `utf8` in `room`, whose memory serves the next one.
+    // `utf8` in `room`, whose memory serves the next one; ASCII, as nearly all is, widened
+    // as it stands.
     QStringView decoded(QString &room, std::string_view utf8)
     {
         room.resize(qsizetype(utf8.size()));
-        room.resize(m_decoder.appendToBuffer(room.data(), QByteArrayView(utf8.data(), qsizetype(utf8.size())))
-                    - room.constData());
+        QChar *out = room.data();
+        for (const char c : utf8) {
+            if (uchar(c) >= 0x80) {
+                room.resize(m_decoder.appendToBuffer(room.data(), QByteArrayView(utf8.data(), qsizetype(utf8.size())))
+                            - room.constData());
+                return room;
+            }
+            *out++ = QLatin1Char(c);
+        }
         return room;
     }
 
