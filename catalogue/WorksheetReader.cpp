@@ -117,10 +117,10 @@ std::string_view localName(const char *name)
 
 // Hands a member's XML to expat in reads as it is inflated, and expat's events to XmlEvents.
 // A workbook's parts declare no DTD, so one is refused, and with it every entity a file
-// could blow up. Expat parses a tag, comment or instruction that a read cut again from its
-// beginning with the next read: the reads grow with such a piece of markup, so that a long
-// one costs its length and not its square, and markup that gives no event for 16 MiB is
-// refused.
+// could blow up. The expat of Debian 12 (2.5) parses a tag, comment or instruction that a
+// read cut again from its beginning with the next read: the reads grow with such a piece of
+// markup, so that a long one costs its length and not its square, and markup that gives no
+// event for 16 MiB is refused.
 class ExpatReader {
 public:
     explicit ExpatReader(XmlEvents &events) : m_events(events), m_parser(XML_ParserCreateNS(nullptr, '\n'))
@@ -167,14 +167,14 @@ public:
 private:
     // Runs a handler; what it throws stops the parser, to be thrown again out of read().
     template <typename Handle>
-    static void handle(void *self, Handle &&handle)
+    static void handle(void *self, Handle &&work)
     {
         auto &reader = *static_cast<ExpatReader *>(self);
         reader.m_event = true;
         if (reader.m_thrown || reader.m_unreadable) // expat may still hand over an event or two
             return;
         try {
-            handle(reader.m_events);
+            work(reader.m_events);
         } catch (const UnreadablePart &) {
             reader.m_unreadable = true;
             XML_StopParser(reader.m_parser, XML_FALSE);
