@@ -1,8 +1,9 @@
 // ReadWorksheet: the first sheet of an .xlsx or .ods workbook. Both are zip archives of XML
-// parts; the parts the sheet needs are read here with minizip and QXmlStreamReader, so that
-// every kind of cell a spreadsheet program shows (inline and rich texts, the values formulas
-// were saved with, error values) is read as that program shows it, or refused, never
-// dropped. Numbers in the files are written by C rules ("44.35") and read that way.
+// parts; the parts the sheet needs are read here with minizip and QXmlStreamReader (the
+// large ones of an .xlsx, its sheet and shared texts, with expat), so that every kind of
+// cell a spreadsheet program shows (inline and rich texts, the values formulas were saved
+// with, error values) is read as that program shows it, or refused, never dropped. Numbers
+// in the files are written by C rules ("44.35") and read that way.
 #include "catalogue/Worksheet.h"
 
 #include <QDateTime>
@@ -11,12 +12,19 @@
 #include <QHash>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <expat.h>
 #include <unzip.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <exception>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -81,6 +89,132 @@ private:
     bool m_broken = false;
 };
 
+// ---------------------------------------------------------------------------------
+// The large parts: expat
+
+// What expat reads in a part (see ZipArchive::readLargeXml), in the order of the file:
+// elements by their local names ("c" of <x:c>), their attributes as expat gives them
+// (pairs of names, a namespaced one as "namespace\nname", and values, ending with a null),
+// the text between in UTF-8 (one text may come in several pieces), and comments and
+// processing instructions. A handler may throw; UnreadablePart makes the part unreadable
+// XML, as a text run holding an element is.
+class XmlEvents {
+public:
+    virtual ~XmlEvents() = default;
+    virtual void start(std::string_view name, const char **attributes) = 0;
+    virtual void end() = 0;
+    virtual void text(std::string_view utf8) = 0;
+    virtual void markup() {}
+};
+struct UnreadablePart {};
+
+// A name of expat's without its namespace.
+std::string_view localName(const char *name)
+{
+    const char *separator = std::strrchr(name, '\n');
+    return separator ? separator + 1 : name;
+}
+
+// Hands a member's XML to expat in reads as it is inflated, and expat's events to XmlEvents.
+// A workbook's parts declare no DTD, so one is refused, and with it every entity a file
+// could blow up. The expat of Debian 12 (2.5) parses a tag, comment or instruction that a
+// read cut again from its beginning with the next read: the reads grow with such a piece of
+// markup, so that a long one costs its length and not its square, and markup that gives no
+// event for 16 MiB is refused.
+class ExpatReader {
+public:
+    explicit ExpatReader(XmlEvents &events) : m_events(events), m_parser(XML_ParserCreateNS(nullptr, '\n'))
+    {
+        if (!m_parser) // out of memory: read() says the part cannot be read
+            return;
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &ExpatReader::onStart, &ExpatReader::onEnd);
+        XML_SetCharacterDataHandler(m_parser, &ExpatReader::onText);
+        XML_SetCommentHandler(m_parser, &ExpatReader::onComment);
+        XML_SetProcessingInstructionHandler(m_parser, &ExpatReader::onInstruction);
+        XML_SetStartDoctypeDeclHandler(m_parser, &ExpatReader::onDoctype);
+    }
+    ~ExpatReader() { XML_ParserFree(m_parser); }
+    ExpatReader(const ExpatReader &) = delete;
+    ExpatReader &operator=(const ExpatReader &) = delete;
+
+    // Whether the member read as well-formed XML; throws what a handler threw.
+    bool read(QIODevice &member)
+    {
+        constexpr qint64 Read = 1 << 16;
+        constexpr qint64 MaxMarkup = 16 << 20;
+        qint64 withoutEvent = 0;
+        for (;;) {
+            const qint64 size = std::max(Read, withoutEvent);
+            void *buffer = m_parser ? XML_GetBuffer(m_parser, int(size)) : nullptr;
+            if (!buffer)
+                return false;
+            const qint64 n = std::max<qint64>(member.read(static_cast<char *>(buffer), size), 0);
+            m_event = false;
+            const bool parsed = XML_ParseBuffer(m_parser, int(n), n == 0) == XML_STATUS_OK;
+            if (m_thrown)
+                std::rethrow_exception(m_thrown);
+            if (!parsed || m_unreadable)
+                return false;
+            if (n == 0)
+                return true;
+            withoutEvent = m_event ? 0 : withoutEvent + n;
+            if (withoutEvent > MaxMarkup)
+                return false;
+        }
+    }
+
+private:
+    // Runs a handler; what it throws stops the parser, to be thrown again out of read().
+    template <typename Handle>
+    static void handle(void *self, Handle &&work)
+    {
+        auto &reader = *static_cast<ExpatReader *>(self);
+        reader.m_event = true;
+        if (reader.m_thrown || reader.m_unreadable) // expat may still hand over an event or two
+            return;
+        try {
+            work(reader.m_events);
+        } catch (const UnreadablePart &) {
+            reader.m_unreadable = true;
+            XML_StopParser(reader.m_parser, XML_FALSE);
+        } catch (...) {
+            reader.m_thrown = std::current_exception();
+            XML_StopParser(reader.m_parser, XML_FALSE);
+        }
+    }
+    static void XMLCALL onStart(void *self, const XML_Char *name, const XML_Char **attributes)
+    {
+        handle(self, [&](XmlEvents &e) { e.start(localName(name), attributes); });
+    }
+    static void XMLCALL onEnd(void *self, const XML_Char *)
+    {
+        handle(self, [](XmlEvents &e) { e.end(); });
+    }
+    static void XMLCALL onText(void *self, const XML_Char *text, int length)
+    {
+        handle(self, [&](XmlEvents &e) { e.text(std::string_view(text, size_t(length))); });
+    }
+    static void XMLCALL onComment(void *self, const XML_Char *)
+    {
+        handle(self, [](XmlEvents &e) { e.markup(); });
+    }
+    static void XMLCALL onInstruction(void *self, const XML_Char *, const XML_Char *)
+    {
+        handle(self, [](XmlEvents &e) { e.markup(); });
+    }
+    static void XMLCALL onDoctype(void *self, const XML_Char *, const XML_Char *, const XML_Char *, int)
+    {
+        handle(self, [](XmlEvents &) { throw UnreadablePart(); });
+    }
+
+    XmlEvents &m_events;
+    XML_Parser m_parser;
+    bool m_event = false;
+    bool m_unreadable = false;
+    std::exception_ptr m_thrown;
+};
+
 class ZipArchive {
 public:
     explicit ZipArchive(const QString &path) : m_zip(unzOpen64(QFile::encodeName(path).constData())) {}
@@ -114,18 +248,34 @@ public:
     template <typename Parse>
     void readXml(const QString &name, Parse &&parse) const
     {
+        readMember(name, [&](ZipMember &member) {
+            QXmlStreamReader xml(&member);
+            parse(xml);
+            return !xml.hasError();
+        });
+    }
+    // Reads a large member's XML (a sheet, its texts) as readXml does, but with expat, which
+    // parses the UTF-8 as it is several times faster than QXmlStreamReader decodes it into
+    // strings.
+    void readLargeXml(const QString &name, XmlEvents &events) const
+    {
+        readMember(name, [&](ZipMember &member) { return ExpatReader(events).read(member); });
+    }
+
+private:
+    // `read(ZipMember &)` says whether the member's XML was well formed.
+    template <typename Read>
+    void readMember(const QString &name, Read &&read) const
+    {
         if (!contains(name))
             damaged(QStringLiteral("chybí jeho část %1").arg(name));
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
             damaged(QStringLiteral("jeho část %1 nelze rozbalit").arg(name));
         ZipMember member(m_zip);
-        QXmlStreamReader xml(&member);
-        parse(xml);
-        if (xml.hasError() || member.broken())
+        if (!read(member) || member.broken())
             damaged(QStringLiteral("jeho část %1 nelze přečíst").arg(name));
     }
 
-private:
     unzFile m_zip;
 };
 
@@ -152,11 +302,39 @@ private:
     qint64 m_count = 0;
 };
 
+// A number of type T (int, uint, double) as QStringView's toInt, toUInt or toDouble reads it,
+// by C rules on every desktop: 0 and *ok false for what is none. The plain ones a sheet
+// holds a million of ("12", "45323.4375") are read by std::from_chars, which is as exact
+// and some fifty times faster; what it does not take whole (spaces, a "+") goes to Qt's.
+template <typename T>
+T cNumber(QStringView text, bool *ok = nullptr)
+{
+    char ascii[32];
+    if (text.size() <= qsizetype(sizeof ascii)) {
+        qsizetype n = 0;
+        for (; n < text.size() && text[n].unicode() < 0x80; ++n)
+            ascii[n] = char(text[n].unicode());
+        T value{};
+        const auto [end, error] = std::from_chars(ascii, ascii + n, value);
+        if (n == text.size() && error == std::errc() && end == ascii + n && std::isfinite(double(value))) {
+            if (ok)
+                *ok = true;
+            return value;
+        }
+    }
+    if constexpr (std::is_same_v<T, double>)
+        return text.toDouble(ok);
+    else if constexpr (std::is_same_v<T, uint>)
+        return text.toUInt(ok);
+    else
+        return text.toInt(ok);
+}
+
 // A number as the files write it, by C rules ("44.35", "1E-3").
 QVariant numberOrProblem(QStringView text)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = cNumber<double>(text.trimmed(), &ok);
     return ok && std::isfinite(value) ? QVariant(value) : problem(QStringLiteral("„%1“ není číslo").arg(text));
 }
 
@@ -270,27 +448,53 @@ QHash<QString, Relationship> readRelationships(const ZipArchive &zip, const QStr
     return out;
 }
 
-// The text of a shared or inline string: its runs one after another, without the
-// phonetic guides.
-QString readXlsxText(QXmlStreamReader &xml)
-{
-    QString text;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"t") {
-            text += xml.readElementText();
-        } else if (xml.name() == u"r") {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == u"t")
-                    text += xml.readElementText();
-                else
-                    xml.skipCurrentElement();
-            }
-        } else {
-            xml.skipCurrentElement();
+// The text of a shared or inline string (<si>, <is>): its runs' <t> one after another,
+// without the phonetic guides. Fed the events from the string's element on.
+class XlsxText {
+public:
+    bool active() const { return m_depth > 0; }
+    // The string's element at `depth`.
+    void begin(int depth)
+    {
+        m_depth = depth;
+        m_utf8.clear();
+    }
+    // An element within the string at `depth`.
+    void start(std::string_view name, int depth)
+    {
+        if (m_inT) // a run's text holds no elements
+            throw UnreadablePart();
+        if (depth == m_depth + 1) {
+            m_inRun = name == "r";
+            m_inT = name == "t";
+        } else if (depth == m_depth + 2 && m_inRun) {
+            m_inT = name == "t";
         }
     }
-    return unescapeXlsxText(text);
-}
+    // The end of the element at `depth`: true at the string's own end, its text then taken.
+    bool end(int depth)
+    {
+        m_inT = false;
+        if (depth == m_depth + 1)
+            m_inRun = false;
+        if (depth != m_depth)
+            return false;
+        m_depth = 0;
+        return true;
+    }
+    void text(std::string_view utf8)
+    {
+        if (m_inT)
+            m_utf8.append(utf8);
+    }
+    QString take() const { return unescapeXlsxText(QString::fromUtf8(m_utf8.data(), qsizetype(m_utf8.size()))); }
+
+private:
+    int m_depth = 0; // of the string's element; 0 outside one
+    bool m_inRun = false;
+    bool m_inT = false;
+    std::string m_utf8;
+};
 
 struct XlsxBook {
     bool date1904 = false;
@@ -338,21 +542,39 @@ void readXlsxWorkbook(const ZipArchive &zip, const QString &part, XlsxBook &book
     }
 }
 
+// The shared texts: the strings <si> of the part's root, in their order.
+class XlsxStringsEvents : public XmlEvents {
+public:
+    explicit XlsxStringsEvents(std::vector<QString> &strings) : m_strings(strings) {}
+    void start(std::string_view name, const char **) override
+    {
+        ++m_depth;
+        if (m_string.active())
+            m_string.start(name, m_depth);
+        else if (m_depth == 2 && name == "si")
+            m_string.begin(m_depth);
+    }
+    void end() override
+    {
+        if (m_string.active() && m_string.end(m_depth))
+            m_strings.push_back(m_string.take());
+        --m_depth;
+    }
+    void text(std::string_view utf8) override { m_string.text(utf8); }
+
+private:
+    std::vector<QString> &m_strings;
+    XlsxText m_string;
+    int m_depth = 0;
+};
+
 void readXlsxStrings(const ZipArchive &zip, XlsxBook &book)
 {
     if (book.stringsPart.isEmpty() || !zip.contains(book.stringsPart))
         return;
     book.strings.emplace();
-    zip.readXml(book.stringsPart, [&](QXmlStreamReader &xml) {
-        if (!xml.readNextStartElement()) // the root
-            return;
-        while (xml.readNextStartElement()) {
-            if (xml.name() == u"si")
-                book.strings->push_back(readXlsxText(xml));
-            else
-                xml.skipCurrentElement();
-        }
-    });
+    XlsxStringsEvents events(*book.strings);
+    zip.readLargeXml(book.stringsPart, events);
 }
 
 // Which cell formats show a date or a time: their number format's code, or one of the
@@ -421,7 +643,7 @@ std::pair<int, int> cellReference(QStringView ref)
         column = column * 26 + (c - u'A' + 1);
     }
     bool ok = false;
-    const int row = ref.mid(i).toInt(&ok);
+    const int row = cNumber<int>(ref.mid(i), &ok);
     return {column, ok ? row : 0};
 }
 
@@ -458,7 +680,7 @@ QVariant xlsxValue(XlsxType type, int style, QStringView v, bool formula, const 
             damaged(QStringLiteral("chybí tabulka textů jeho buněk (%1)")
                         .arg(book.stringsPart.isEmpty() ? QStringLiteral("xl/sharedStrings.xml") : book.stringsPart));
         bool ok = false;
-        const uint index = v.toUInt(&ok);
+        const uint index = cNumber<uint>(v, &ok);
         if (!ok || index >= book.strings->size())
             return problem(QStringLiteral("buňka odkazuje na text č. %1, který sešit nemá").arg(v));
         return (*book.strings)[index];
@@ -480,63 +702,147 @@ QVariant xlsxValue(XlsxType type, int style, QStringView v, bool formula, const 
     return date && number.typeId() == QMetaType::Double ? xlsxDate(number.toDouble(), book.date1904) : number;
 }
 
-void readXlsxSheet(const ZipArchive &zip, const XlsxBook &book, SheetCells &cells)
-{
-    zip.readXml(book.sheetPart, [&](QXmlStreamReader &xml) {
-        int row = 0;
-        int column = 0;
-        QString v; // the text of a cell's <v>, its room kept from cell to cell
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == u"row") {
-                const QStringView r = xml.attributes().value(QLatin1String("r"));
-                row = r.isEmpty() ? row + 1 : r.toInt();
-                column = 0;
-                if (row < 1)
-                    damaged(QStringLiteral("řádek „%1“ jeho listu nemá číslo").arg(r));
-            } else if (xml.name() == u"c") {
-                // One pass over the attributes: a sheet has a million cells.
-                const QXmlStreamAttributes attributes = xml.attributes();
-                QStringView ref;
-                XlsxType type = XlsxType::Number;
-                int style = 0;
-                for (const QXmlStreamAttribute &a : attributes) {
-                    if (a.name() == u"r")
-                        ref = a.value();
-                    else if (a.name() == u"t")
-                        type = xlsxType(a.value());
-                    else if (a.name() == u"s")
-                        style = a.value().toInt();
-                }
-                const auto [refColumn, refRow] = cellReference(ref);
-                column = ref.isEmpty() ? column + 1 : refColumn;
-                if (column < 1 || (!ref.isEmpty() && refRow != row))
-                    damaged(QStringLiteral("buňka „%1“ jeho listu leží mimo svůj řádek %2").arg(ref).arg(row));
-                // Its formula <f> comes first, then its value <v> or, for an inline text, <is>.
-                bool formula = false;
-                std::optional<QVariant> value;
-                while (xml.readNextStartElement()) {
-                    if (xml.name() == u"v") {
-                        v.resize(0);
-                        while (xml.readNext() == QXmlStreamReader::Characters)
-                            v.append(xml.text());
-                        if (!xml.isEndElement())
-                            damaged(QStringLiteral("hodnota buňky %1 jeho listu není text").arg(ref));
-                        value = xlsxValue(type, style, v, formula, book);
-                    } else if (xml.name() == u"is") {
-                        value = readXlsxText(xml);
-                    } else {
-                        formula = formula || xml.name() == u"f";
-                        xml.skipCurrentElement();
-                    }
-                }
-                if (!value) // neither <v> nor <is>
-                    value = formula ? formulaWithoutValue() : QVariant();
-                cells.put(row, column, *value);
+// The sheet's cells: its rows <row> and cells <c> wherever they stand, a cell's value from
+// its <v> or, for an inline text, its <is>; its formula <f> only tells that it has one. A
+// sheet has a million cells: their attributes and values are decoded into strings kept
+// from cell to cell.
+class XlsxSheetEvents : public XmlEvents {
+public:
+    XlsxSheetEvents(const XlsxBook &book, SheetCells &cells) : m_book(book), m_cells(cells) {}
+
+    void start(std::string_view name, const char **attributes) override
+    {
+        ++m_depth;
+        if (m_cellDepth == 0) {
+            if (name == "row")
+                startRow(attributes);
+            else if (name == "c")
+                startCell(attributes);
+        } else if (m_inValue) {
+            valueNotText();
+        } else if (m_inlineText.active()) {
+            m_inlineText.start(name, m_depth);
+        } else if (m_depth == m_cellDepth + 1) {
+            // Its formula <f> comes first, then its value <v> or, for an inline text, <is>.
+            if (name == "v") {
+                m_inValue = true;
+                m_utf8.clear();
+            } else if (name == "is") {
+                m_inlineText.begin(m_depth);
+            } else {
+                m_formula = m_formula || name == "f";
             }
         }
-    });
+    }
+    void end() override
+    {
+        if (m_inValue) {
+            m_inValue = false;
+            m_value = xlsxValue(m_type, m_style, decoded(m_v, m_utf8), m_formula, m_book);
+        } else if (m_inlineText.active()) {
+            if (m_inlineText.end(m_depth))
+                m_value = m_inlineText.take();
+        } else if (m_depth == m_cellDepth) {
+            m_cellDepth = 0;
+            if (!m_value) // neither <v> nor <is>
+                m_value = m_formula ? formulaWithoutValue() : QVariant();
+            m_cells.put(m_row, m_column, *m_value);
+        }
+        --m_depth;
+    }
+    void text(std::string_view utf8) override
+    {
+        if (m_inValue)
+            m_utf8.append(utf8);
+        else
+            m_inlineText.text(utf8);
+    }
+    void markup() override
+    {
+        if (m_inValue)
+            valueNotText();
+    }
+
+private:
+    void startRow(const char **attributes)
+    {
+        QStringView r;
+        for (; *attributes; attributes += 2) {
+            if (std::strcmp(attributes[0], "r") == 0)
+                r = decoded(m_v, attributes[1]);
+        }
+        m_row = r.isEmpty() ? m_row + 1 : cNumber<int>(r);
+        m_column = 0;
+        if (m_row < 1)
+            damaged(QStringLiteral("řádek „%1“ jeho listu nemá číslo").arg(r));
+    }
+    void startCell(const char **attributes)
+    {
+        m_cellDepth = m_depth;
+        m_type = XlsxType::Number;
+        m_style = 0;
+        m_formula = false;
+        m_value.reset();
+        m_ref.resize(0);
+        QStringView ref;
+        for (; *attributes; attributes += 2) {
+            const std::string_view name = localName(attributes[0]);
+            if (name == "r")
+                ref = decoded(m_ref, attributes[1]);
+            else if (name == "t")
+                m_type = xlsxType(decoded(m_v, attributes[1]));
+            else if (name == "s")
+                m_style = cNumber<int>(decoded(m_v, attributes[1]));
+        }
+        const auto [refColumn, refRow] = cellReference(ref);
+        m_column = ref.isEmpty() ? m_column + 1 : refColumn;
+        if (m_column < 1 || (!ref.isEmpty() && refRow != m_row))
+            damaged(QStringLiteral("buňka „%1“ jeho listu leží mimo svůj řádek %2").arg(ref).arg(m_row));
+    }
+    [[noreturn]] void valueNotText()
+    {
+        damaged(QStringLiteral("hodnota buňky %1 jeho listu není text").arg(m_ref));
+    }
+    // `utf8` in `room`, whose memory serves the next one; ASCII, as nearly all is, widened
+    // as it stands.
+    QStringView decoded(QString &room, std::string_view utf8)
+    {
+        room.resize(qsizetype(utf8.size()));
+        QChar *out = room.data();
+        for (const char c : utf8) {
+            if (uchar(c) >= 0x80) {
+                room.resize(m_decoder.appendToBuffer(room.data(), QByteArrayView(utf8.data(), qsizetype(utf8.size())))
+                            - room.constData());
+                return room;
+            }
+            *out++ = QLatin1Char(c);
+        }
+        return room;
+    }
+
+    const XlsxBook &m_book;
+    SheetCells &m_cells;
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    int m_depth = 0;
+    int m_row = 0;
+    int m_column = 0;
+    // The cell being read
+    int m_cellDepth = 0; // 0 outside a cell
+    XlsxType m_type = XlsxType::Number;
+    int m_style = 0;
+    bool m_formula = false;
+    bool m_inValue = false;
+    std::optional<QVariant> m_value;
+    XlsxText m_inlineText;
+    std::string m_utf8; // the text of its <v>
+    QString m_ref;      // its reference
+    QString m_v;        // its <v>, or an attribute
+};
+
+void readXlsxSheet(const ZipArchive &zip, const XlsxBook &book, SheetCells &cells)
+{
+    XlsxSheetEvents events(book, cells);
+    zip.readLargeXml(book.sheetPart, events);
 }
 
 void readXlsx(const ZipArchive &zip, SheetCells &cells)

@@ -10,7 +10,7 @@ packages=(
   postgresql-15 postgresql-client-15
   fonts-liberation2
   qt6-translations-l10n qt6-charts-dev
-  libxlsxwriter-dev libminizip-dev liborcus-dev locales
+  libxlsxwriter-dev libminizip-dev libexpat1-dev liborcus-dev locales
   poppler-utils zbar-tools python3-openpyxl python3-odf unrtf
 )
 

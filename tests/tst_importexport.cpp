@@ -283,6 +283,14 @@ rewrite('formula.xlsx', 'textformula.xlsx', lambda name, data: data.replace(b'<c
 rewrite('openpyxl.xlsx', 'crc.xlsx', lambda name, data: data, zipfile.ZIP_STORED)
 with open(path('crc.xlsx'), 'r+b') as f:
     data = f.read(); f.seek(0); f.write(data.replace(b'Karel', b'Karla', 1))
+# hostile sheets: a DTD whose entities would grow to a billion letters, a comment of 20 MiB
+def laughs(name, data):
+    if name != 'xl/worksheets/sheet1.xml': return data
+    entities = ''.join('<!ENTITY %s "%s">' % (chr(98 + i), ('&%s;' % chr(97 + i)) * 10) for i in range(8))
+    return ('<!DOCTYPE worksheet [<!ENTITY a "aaaaaaaaaa">%s]>' % entities).encode() + data.replace(b'<v>', b'<v>&i;', 1)
+rewrite('openpyxl.xlsx', 'entities.xlsx', laughs)
+rewrite('openpyxl.xlsx', 'longmarkup.xlsx', lambda name, data: data.replace(b'<sheetData>', b'<!--' + b'x' * (20 << 20)
+        + b'--><sheetData>', 1) if name == 'xl/worksheets/sheet1.xml' else data)
 rewrite('ours.xlsx', 'nostrings.xlsx', lambda name, data: None if name == 'xl/sharedStrings.xml' else data)
 rewrite('ours.xlsx', 'nosheet.xlsx', lambda name, data: None if name == 'xl/worksheets/sheet1.xml' else data)
 rewrite('ours.xlsx', 'badindex.xlsx', lambda name, data: re.sub(rb'(<c r="B2"[^>]*><v>)\d+', rb'\g<1>99', data)
@@ -690,6 +698,11 @@ private Q_SLOTS:
                                   << "Sešit je poškozený: chybí jeho první list (xl/worksheets/sheet1.xml)";
         QTest::newRow("check sum") << "crc.xlsx" << 0 << 0 << QVariant()
                                    << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
+        // Hostile sheets are refused before they take the time and memory they ask for.
+        QTest::newRow("entities") << "entities.xlsx" << 0 << 0 << QVariant()
+                                  << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
+        QTest::newRow("long markup") << "longmarkup.xlsx" << 0 << 0 << QVariant()
+                                     << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
     }
     void readWorkbooks()
     {
