@@ -48,7 +48,6 @@ public:
     // Cut at "\n" into lines (a final "\n" does not make an empty last line).
     void setSqlText(const QString &text);
 
-    QString selectPart() const { return m_select; }
     // The condition: lines each ended by "\n", the first beginning with "WHERE"; empty
     // when the list is not filtered.
     QString wherePart() const { return m_where; }
@@ -61,7 +60,6 @@ public:
     // every run of the list, its sorts and its refreshes, and the statements built over
     // its condition (conditionRow). Closes the query.
     void setClerkWhere(const QString &where);
-    bool hasClerkWhere() const { return m_clerkWhere; }
     // The ORDER BY part (the title sorts); closes the query.
     void setOrderPart(const QString &order);
 
