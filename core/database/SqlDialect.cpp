@@ -131,6 +131,12 @@ QString SqliteDialect::foldEq(const QString &a, const QString &b) const
     return QStringLiteral("fold(%1)=fold(%2)").arg(a, b);
 }
 
+QString SqliteDialect::foldCase(const QString &text) const
+{
+    // As the connection's like() and fold() fold.
+    return text.toCaseFolded();
+}
+
 QString SqliteDialect::textOrder(const QString &column) const
 {
     return column + QLatin1String(" COLLATE CZECH");
@@ -257,6 +263,12 @@ QString PostgresDialect::foldLike(const QString &column, const QString &pattern)
 QString PostgresDialect::foldEq(const QString &a, const QString &b) const
 {
     return QStringLiteral("lower(%1)=lower(%2)").arg(a, b);
+}
+
+QString PostgresDialect::foldCase(const QString &text) const
+{
+    // As lower() does in the database's ICU locale: full Unicode lower case.
+    return text.toLower();
 }
 
 QString PostgresDialect::textOrder(const QString &column) const

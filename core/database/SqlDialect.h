@@ -26,6 +26,9 @@ public:
     virtual QString foldLike(const QString &column, const QString &pattern) const = 0;
     // `a = b` without regard to letter case.
     virtual QString foldEq(const QString &a, const QString &b) const = 0;
+    // `text` with letter case folded as foldLike and foldEq fold it: what the server found
+    // can be narrowed in memory by the same rule.
+    virtual QString foldCase(const QString &text) const = 0;
     // A text column in Czech order, for ORDER BY.
     virtual QString textOrder(const QString &column) const = 0;
     // The statements that begin a transaction which hands out "the highest plus one"
@@ -71,6 +74,7 @@ public:
     QString money(const QString &expr) const override;
     QString foldLike(const QString &column, const QString &pattern) const override;
     QString foldEq(const QString &a, const QString &b) const override;
+    QString foldCase(const QString &text) const override;
     QString textOrder(const QString &column) const override;
     QStringList journalLock() const override;
     QSql::NumericalPrecisionPolicy readPrecision() const override;
@@ -88,6 +92,7 @@ public:
     QString money(const QString &expr) const override;
     QString foldLike(const QString &column, const QString &pattern) const override;
     QString foldEq(const QString &a, const QString &b) const override;
+    QString foldCase(const QString &text) const override;
     QString textOrder(const QString &column) const override;
     QStringList journalLock() const override;
     QSql::NumericalPrecisionPolicy readPrecision() const override;
