@@ -52,6 +52,10 @@ public:
     // The kinds of the columns of an executed query, in order; none for a column whose
     // kind only its values tell (an expression).
     virtual QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const = 0;
+    // Whether a statement whose rows are all read at once runs forward-only. SQLite's
+    // driver would otherwise copy every row into a cache of its own; PostgreSQL's would
+    // hand a forward-only result over one row at a time, slower than the whole result.
+    virtual bool readsForwardOnly() const = 0;
     // Reads every row of an executed statement: each value, as the driver gives it, to
     // `store` with its column, row after row; gives the number of rows. A value of a
     // column marked in `dateTimes` may come as its text instead, for a caller that
@@ -79,6 +83,7 @@ public:
     QStringList journalLock() const override;
     QSql::NumericalPrecisionPolicy readPrecision() const override;
     QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const override;
+    bool readsForwardOnly() const override { return true; }
     int readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const override;
     QStringList readOnlyBegin() const override;
     QStringList readOnlyEnd() const override;
@@ -97,6 +102,7 @@ public:
     QStringList journalLock() const override;
     QSql::NumericalPrecisionPolicy readPrecision() const override;
     QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const override;
+    bool readsForwardOnly() const override { return false; }
     int readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const override;
     QStringList readOnlyBegin() const override;
     QStringList readOnlyEnd() const override;
