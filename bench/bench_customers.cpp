@@ -58,6 +58,11 @@ void runPage(const QString &engine, bool)
                times);
     }
 
+    // The first eight keys of a name that every customer's name begins with, as the clerk
+    // types them.
+    const QString shared = QStringLiteral("Zákazník");
+    printKeys(engine, QStringLiteral("the name box typed by keys"), shared, keysTyped(box, shared), 50);
+
     // One move of the current row: the history of the next customer, handed on.
     page.ADOQueryCustomer->first();
     qint64 customer = 1;

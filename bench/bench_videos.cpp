@@ -75,6 +75,10 @@ void runPage(const QString &engine, bool)
                times);
     }
 
+    // The first eight keys of a title that every title begins with, as the clerk types them.
+    const QString shared = QStringLiteral("Titul 12");
+    printKeys(engine, QStringLiteral("the title box typed by keys"), shared, keysTyped(box, shared), 50);
+
     // One move of the current row: the history of the next video, handed on.
     page.ADOQueryVideo->first();
     qint64 video = 1;
