@@ -188,16 +188,30 @@ int LayoutMetrics::intWidth(const QString &text) const
 
 QRectF LayoutMetrics::inkRect(const QString &text) const
 {
-    // The glyphs' boxes come in whole pixels of the size measured: measured sixteen times
-    // as large they are exact to a sixteenth of a pixel.
+    // Measured on the font sixteen times as large, whose glyph boxes come in whole pixels
+    // of that size: a sixteenth of a pixel here.
     constexpr qreal Scale = 16;
     if (!m_inkMetrics) {
         ReportFont large = m_font;
         large.size *= Scale;
         m_inkMetrics.emplace(large.deviceFont(LayoutDpi), &LayoutDevice());
     }
-    const QRectF ink = m_inkMetrics->tightBoundingRect(text).translated(0, m_inkMetrics->ascent());
-    return QRectF(ink.topLeft() / Scale, ink.size() / Scale);
+    // Letters, digits and signs of the Latin and common scripts stand on the baseline where
+    // their own boxes say, so the union of those boxes bounds the ink from above and below;
+    // across, no glyph overhangs the text's width by an em. Marks and other scripts, which
+    // shaping may move, are laid out whole.
+    qreal top = 0, bottom = 0;
+    for (const QChar c : text) {
+        if (c.isMark() || c.isSurrogate() || c.script() == QChar::Script_Unknown || c.script() > QChar::Script_Latin) {
+            const QRectF ink = m_inkMetrics->tightBoundingRect(text).translated(0, m_inkMetrics->ascent());
+            return QRectF(ink.topLeft() / Scale, ink.size() / Scale);
+        }
+        const QRectF glyph = m_inkMetrics->boundingRect(c);
+        top = qMin(top, glyph.top());
+        bottom = qMax(bottom, glyph.bottom());
+    }
+    const qreal em = m_metrics.height();
+    return QRectF(-em, (m_inkMetrics->ascent() + top) / Scale, intWidth(text) + 2 * em, (bottom - top) / Scale);
 }
 
 int LayoutMetrics::intHeight() const

@@ -71,7 +71,8 @@ public:
     qreal height() const; // one line
     int intWidth(const QString &text) const;
     int intHeight() const;
-    // Where the glyphs of `text` put ink, from the top left corner of its line.
+    // A box that holds whatever ink the glyphs of `text` put, from the top left corner of
+    // its line.
     QRectF inkRect(const QString &text) const;
 
 private:
