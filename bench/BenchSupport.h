@@ -9,10 +9,16 @@
 #include "core/database/SqlServer.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +68,93 @@ inline qint64 count(const QString &text)
     if (!q.exec(text) || !q.next())
         throw EDatabaseError(q.lastError().text());
     return q.value(0).toLongLong();
+}
+
+// The floor a list's read is measured against: the rows of a statement read the fastest way
+// the engine's own library gives them, every value made what the program keeps (a number, a
+// text in UTF-16, a timestamp as the server's text) and kept. SQLite: the statement stepped
+// on the connection's handle; PostgreSQL: the whole result at once, its cells read in place.
+// The values are handed back, to be freed outside a timing that the program's read also
+// leaves its freeing out of.
+inline std::vector<QVariant> floorRead(const QString &text, const QVariantMap &parameters = {})
+{
+    std::vector<QVariant> values;
+    const QVariant handle = CurrentConnection().driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray sql = text.toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+            const int i = sqlite3_bind_parameter_index(stmt, (QLatin1Char(':') + it.key()).toUtf8().constData());
+            if (it.value().metaType().id() == QMetaType::QString) {
+                const QByteArray value = it.value().toString().toUtf8();
+                sqlite3_bind_text(stmt, i, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(stmt, i, it.value().toLongLong());
+            }
+        }
+        const int columns = sqlite3_column_count(stmt);
+        int step;
+        while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER: values.emplace_back(qint64(sqlite3_column_int64(stmt, i))); break;
+                case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(stmt, i)); break;
+                case SQLITE_NULL: values.emplace_back(); break;
+                default:
+                    values.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                                          sqlite3_column_bytes(stmt, i)));
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (step != SQLITE_DONE)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+        return values;
+    }
+    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
+    // The markers become $1, $2 ... with their values as text.
+    QString numbered = text;
+    QList<QByteArray> texts;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        texts << it.value().toString().toUtf8();
+        numbered.replace(QRegularExpression(QLatin1Char(':') + it.key() + QStringLiteral("\\b")),
+                         QStringLiteral("$%1").arg(texts.size()));
+    }
+    std::vector<const char *> params;
+    for (const QByteArray &t : texts)
+        params.push_back(t.constData());
+    PGresult *result = PQexecParams(conn, numbered.toUtf8().constData(), int(params.size()), nullptr,
+                                    params.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        const QString error = QString::fromUtf8(PQresultErrorMessage(result));
+        PQclear(result);
+        throw EDatabaseError(error);
+    }
+    const int rows = PQntuples(result), columns = PQnfields(result);
+    values.reserve(size_t(rows) * size_t(columns));
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < columns; ++i) {
+            if (PQgetisnull(result, row, i)) {
+                values.emplace_back();
+                continue;
+            }
+            const char *cell = PQgetvalue(result, row, i);
+            switch (PQftype(result, i)) {
+            case 20: values.emplace_back(qint64(std::strtoll(cell, nullptr, 10))); break; // int8
+            case 21:
+            case 23: values.emplace_back(int(std::strtol(cell, nullptr, 10))); break; // int2, int4
+            case 16: values.emplace_back(cell[0] == 't'); break;                         // bool
+            case 700:
+            case 701: values.emplace_back(std::strtod(cell, nullptr)); break; // float4, float8
+            default: values.emplace_back(QString::fromUtf8(cell, PQgetlength(result, row, i)));
+            }
+        }
+    }
+    PQclear(result);
+    return values;
 }
 
 // Runs `work` in one transaction on the program's connection.

@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QSqlRecord>
+#include <QTest>
 #include <QVariantMap>
 #include <vector>
 
@@ -17,21 +17,11 @@ namespace bench {
 
 inline constexpr int Rounds = 5;
 
-// Reads every row and value of a statement, bound to its parameters.
+// Reads every row and value of a statement, bound to its parameters, the fastest way the
+// engine allows (floorRead); gives the number of values.
 inline int bare(const QString &text, const QVariantMap &parameters = {})
 {
-    SetCommand(text);
-    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
-        SetCommandParam(it.key(), it.value());
-    QSqlQuery q = ExecCommandRecordset();
-    int rows = 0;
-    const int n = q.record().count();
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            q.value(i);
-        ++rows;
-    }
-    return rows;
+    return int(floorRead(text, parameters).size());
 }
 
 // The medians of `ours` and `theirs` in microseconds, run in turn `rounds` times;
@@ -69,6 +59,61 @@ inline std::pair<qint64, qint64> typedInTurn(TFindComboBox *box, const QString &
             shown = box->count();
         },
         bareStatements);
+}
+
+// The keys of `typed` typed one by one into a find box emptied before, as the clerk types
+// them (each replacing the completed rest of the last proposal): the median time of each key
+// over several rounds, in microseconds, and the number of proposals after each.
+struct KeyTimes {
+    std::vector<qint64> times;
+    std::vector<int> shown;
+};
+inline KeyTimes keysTyped(TFindComboBox *box, const QString &typed, int rounds = Rounds)
+{
+    // The clerk types in the box: what the page shows of its current row leaves it alone.
+    QWidget *window = box->window();
+    window->show();
+    window->activateWindow();
+    box->setFocus();
+    if (!QTest::qWaitForWindowActive(window) || !ClerkTypesIn(box))
+        throw EDatabaseError(QStringLiteral("the find box did not get the focus"));
+    std::vector<std::vector<qint64>> times(size_t(typed.size()));
+    KeyTimes keys;
+    keys.shown.resize(size_t(typed.size()));
+    for (int round = -1; round < rounds; ++round) {
+        box->ClearBox();
+        for (qsizetype k = 0; k < typed.size(); ++k) {
+            const QChar c = typed.at(k);
+            // The key and what it left for the event loop (the box painted, its list laid out).
+            const qint64 t = micro([&] {
+                QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QCoreApplication::processEvents();
+            });
+            if (round >= 0)
+                times[size_t(k)].push_back(t);
+            keys.shown[size_t(k)] = box->count();
+        }
+    }
+    for (const auto &key : times)
+        keys.times.push_back(median(key));
+    return keys;
+}
+
+// Each key's time of `keysTyped` and their median, against `target` milliseconds.
+inline void printKeys(const QString &engine, const QString &what, const QString &typed, const KeyTimes &keys,
+                      int target)
+{
+    QStringList each;
+    for (size_t k = 0; k < keys.times.size(); ++k)
+        each << QStringLiteral("\"%1\" %2 ms (%3)")
+                    .arg(typed.left(qsizetype(k) + 1))
+                    .arg(keys.times[k] / 1000.0, 0, 'f', 1)
+                    .arg(keys.shown[k]);
+    print(QStringLiteral("%1: %2, each key (proposals): %3").arg(engine, what, each.join(QStringLiteral(", "))));
+    print(QStringLiteral("%1: %2: median per key %3 ms (target at most %4 ms)")
+              .arg(engine, what)
+              .arg(median(keys.times) / 1000.0, 0, 'f', 1)
+              .arg(target));
 }
 
 // "ours ms, <bare> ms (ratio)" of the medians.

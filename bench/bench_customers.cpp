@@ -1,9 +1,10 @@
 // How quickly the customer page answers on a shop of 100 000 customers (BenchSupport.h), on
 // each engine: opening it at log-in (the list, the history of its first customer and the
 // count), one keystroke of the name box (its completion, the locate and the hand-over of
-// the customer found), and one move of the current row (the history follows). Each figure
-// stands beside the bare statements it runs, read through QSqlQuery; both are the median
-// of several runs taken in turn.
+// the customer found), the first eight keys of a name every customer's begins with, typed
+// one by one, and one move of the current row (the history follows). Each figure stands
+// beside the bare statements it runs, read the fastest way the engine allows (floorRead);
+// both are the median of several runs taken in turn.
 
 #include "BenchTurns.h"
 
@@ -57,6 +58,11 @@ void runPage(const QString &engine, bool)
                            .arg(page.ADOQueryCustomer->value(0).toLongLong()),
                times);
     }
+
+    // The first eight keys of a name that every customer's name begins with, as the clerk
+    // types them.
+    const QString shared = QStringLiteral("Zákazník");
+    printKeys(engine, QStringLiteral("the name box typed by keys"), shared, keysTyped(box, shared), 50);
 
     // One move of the current row: the history of the next customer, handed on.
     page.ADOQueryCustomer->first();

@@ -3,8 +3,8 @@
 // on each engine: opening it at log-in (today's documents with their line counts and
 // totals, the newest one's lines), the status bar's sums over them, one move of the
 // current row (the lines follow) and a filter on a range of ten documents. Each figure
-// stands beside the bare statements it runs, read through QSqlQuery; both are the median
-// of several runs taken in turn.
+// stands beside the bare statements it runs, read the fastest way the engine allows
+// (floorRead); both are the median of several runs taken in turn.
 
 #include "BenchTurns.h"
 

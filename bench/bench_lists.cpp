@@ -1,8 +1,8 @@
 // How quickly the lists of a large shop open: 100 000 customers, 20 000 videos and
 // 500 000 document lines in the program's schema. On each engine (BenchSupport.h) it
-// prints the time to open the customer list beside the same statement read bare
-// through a forward-only QSqlQuery (medians of runs taken in turn), then the time to
-// locate its last customer and to requery it.
+// prints the time to open the customer list beside the same statement read bare the
+// fastest way the engine's library allows (floorRead; medians of runs taken in turn),
+// then the time to locate its last customer and to requery it.
 
 #include "BenchTurns.h"
 
@@ -25,25 +25,23 @@ void runLists(const QString &engine)
 {
     BrowseQuery query;
     query.setSql(CustomerListSql());
-    int bareRows = 0;
+    std::vector<QVariant> bareValues;
+    size_t bareCount = 0;
     const auto times = bench::inTurn([&] { query.open(); },
                                      [&] {
-                                         bareRows = 0;
-                                         QSqlQuery q(CurrentConnection());
-                                         q.setForwardOnly(true);
-                                         if (!q.exec(query.sqlText()))
-                                             throw EDatabaseError(q.lastError().text());
-                                         const int n = q.record().count();
-                                         while (q.next()) {
-                                             for (int i = 0; i < n; ++i)
-                                                 q.value(i);
-                                             ++bareRows;
-                                         }
+                                         bareValues = bench::floorRead(query.sqlText());
+                                         bareCount = bareValues.size();
                                      },
-                                     [&] { query.close(); }, ListRounds);
+                                     [&] {
+                                         query.close();
+                                         bareValues = {};
+                                     },
+                                     ListRounds);
     bench::figure(engine,
-                  QStringLiteral("opening the customer list (%1 rows, bare %2 rows)").arg(bench::Customers).arg(bareRows),
-                  times, QStringLiteral("bare forward-only read"));
+                  QStringLiteral("opening the customer list (%1 rows, bare %2 values)")
+                      .arg(bench::Customers)
+                      .arg(bareCount),
+                  times, QStringLiteral("bare stepped read"));
     query.open();
     const qint64 locate = timed([&] {
         if (!LocateExact(query, QStringLiteral("ZAKAZNIK"), QString::number(bench::Customers)))

@@ -6,8 +6,10 @@
 // - the time to write them to PDF by the preview's printer button, against the same
 //   texts, lines and bars drawn bare with QPainter into the same PDF writer, and their
 //   ratio;
-// - the peak memory of each print by the printer button and through the print dialog
-//   ("Tisk...", all pages), against the memory of the open lists alone.
+// - the time to write them through the print dialog ("Tisk...", all pages, one copy)
+//   against the printer button;
+// - the peak memory of each print by the printer button and through the print dialog,
+//   against the memory of the open lists alone.
 
 #include "BenchSupport.h"
 
@@ -15,7 +17,7 @@
 #include "catalogue/VideoStore.h"
 #include "core/database/BrowseQuery.h"
 #include "reports/EAN.h"
-#include "reports/ReportCanvas.h"
+#include "reports/ReportPages.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportPrinting.h"
 #include "reports/UPreview.h"
@@ -36,7 +38,8 @@ namespace {
 
 using bench::print;
 
-// Three alternated runs; `--rounds N` sets another number, and naming reports
+// Three rounds, each beginning with the next of the three prints (a multiple of three keeps
+// them even); `--rounds N` sets another number, and naming reports
 // ("customer-list", "cards", "video-list") runs only those.
 int Rounds = 3;
 QStringList Chosen;
@@ -57,6 +60,15 @@ qint64 MemoryMb(const char *field)
 QString Ratio(qint64 ours, qint64 base)
 {
     return QString::number(double(ours) / qMax<qint64>(1, base), 'f', 2);
+}
+
+// Each round's time, in the order run.
+QString EachRound(const std::vector<qint64> &times)
+{
+    QStringList each;
+    for (qint64 t : times)
+        each << QString::number(t);
+    return each.join(QLatin1Char('/'));
 }
 
 void ResetPeak()
@@ -83,6 +95,7 @@ struct Layout {
     std::function<std::shared_ptr<Report>(DataSet &)> make;
     // The same texts, lines and bars drawn straight onto the painter, page by page.
     std::function<void(DataSet &, QPrinter &, QPainter &)> bare;
+    double target = 1.2; // of the PDF's time against the bare drawing
 };
 
 // The bare page head and rows of a list: the page number, date and title, the column
@@ -147,7 +160,8 @@ void BareList(DataSet &rows, QPrinter &printer, QPainter &painter, const QString
 }
 
 // Four cards to a page: the frame, the halving line, the barcode's bars and digits, the
-// captions and the values.
+// captions and the values. The barcode is drawn as the floor of its picture: each bar a
+// rectangle, black, on the white paper, with no white under the spaces or the digits.
 void BareCards(DataSet &rows, QPrinter &printer, QPainter &painter)
 {
     const qreal dpi = painter.device()->logicalDpiY();
@@ -156,10 +170,18 @@ void BareCards(DataSet &rows, QPrinter &printer, QPainter &painter)
     const QFont plain = ReportFont(10).deviceFont(dpi);
     const QFont name = ReportFont(QStringLiteral("Arial Black"), 12).deviceFont(dpi);
     const QFont number = ReportFont(QStringLiteral("Arial Black"), 24).deviceFont(dpi);
+    const QFont digits = ReportFont(QStringLiteral("MS Sans Serif"), 4).deviceFont(dpi);
     const qreal left = MillimetresToLayout(10), top = MillimetresToLayout(10);
     const int fields[] = {rows.fieldIndex(QStringLiteral("JMENO")), rows.fieldIndex(QStringLiteral("ADRESA1")),
                           rows.fieldIndex(QStringLiteral("RC")), rows.fieldIndex(QStringLiteral("OP")),
                           rows.fieldIndex(QStringLiteral("REGISTRACE")), rows.fieldIndex(QStringLiteral("ZAKAZNIK"))};
+    // The bars end a line of an 8-point font above the image's bottom, the digits stand
+    // centred under the 95 modules.
+    const LayoutMetrics &small = LayoutMetrics::of(ReportFont(QStringLiteral("MS Sans Serif"), 4));
+    const int barHeight = 168 - LayoutMetrics::of(ReportFont(QStringLiteral("MS Sans Serif"), 8)).intHeight();
+    const QString sample = QStringLiteral("0000000000000");
+    const QRect digitsBox(95 / 2 - small.intWidth(sample) / 2, 168 - small.intHeight() + 1, small.intWidth(sample),
+                          small.intHeight());
     TEAN ean;
     ean.SetRatio(2);
     for (int row = 0; row < rows.recordCount(); ++row) {
@@ -172,20 +194,29 @@ void BareCards(DataSet &rows, QPrinter &printer, QPainter &painter)
         painter.drawLine(QPointF(left + 358.5, y), QPointF(left + 358.5, y + 256));
         painter.save();
         painter.translate(left + 16, y + 16);
-        painter.fillRect(QRect(0, 0, 112, 168), Qt::white);
-        PainterCanvas canvas(painter, QRect(0, 0, 112, 168));
         ean.SetCode(rows.valueAt(row, fields[5]).toLongLong());
-        ean.Draw(canvas);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        int x = 0;
+        for (const QChar element : ean.Pattern()) {
+            const int width = ean.ElementWidth((element.unicode() - u'0') % 5);
+            if (element >= u'5')
+                painter.drawRect(QRect(x, 0, width, barHeight));
+            x += width;
+        }
+        painter.setFont(digits);
+        painter.setPen(Qt::black);
+        painter.drawText(digitsBox, Qt::AlignLeft | Qt::AlignTop, ean.CodeText());
         painter.restore();
         painter.setFont(caption);
-        const qreal x = left + 136;
+        const qreal x0 = left + 136;
         for (auto [text, at] : {std::pair{"Jméno:", 16}, std::pair{"Adresa:", 72}, std::pair{"RČ:", 120},
                                 std::pair{"OP:", 144}, std::pair{"Registrace:", 168}})
-            painter.drawText(QRectF(x, y + at, 200, 18), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(text));
+            painter.drawText(QRectF(x0, y + at, 200, 18), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(text));
         painter.setFont(name);
-        painter.drawText(QRectF(x, y + 40, 218, 24), Qt::AlignLeft | Qt::AlignTop, rows.displayText(row, fields[0]));
+        painter.drawText(QRectF(x0, y + 40, 218, 24), Qt::AlignLeft | Qt::AlignTop, rows.displayText(row, fields[0]));
         painter.setFont(plain);
-        painter.drawText(QRectF(x, y + 96, 218, 18), Qt::AlignLeft | Qt::AlignTop, rows.displayText(row, fields[1]));
+        painter.drawText(QRectF(x0, y + 96, 218, 18), Qt::AlignLeft | Qt::AlignTop, rows.displayText(row, fields[1]));
         painter.drawText(QRectF(left + 216, y + 120, 138, 18), Qt::AlignLeft | Qt::AlignTop, rows.displayText(row, fields[2]));
         painter.drawText(QRectF(left + 216, y + 144, 138, 18), Qt::AlignLeft | Qt::AlignTop, rows.displayText(row, fields[3]));
         painter.drawText(QRectF(left + 216, y + 168, 138, 18), Qt::AlignLeft | Qt::AlignTop,
@@ -243,8 +274,8 @@ void RunLayout(const QString &engine, const Layout &layout, DataSet &rows, qint6
     const QString ours = folder.filePath(QStringLiteral("ours.pdf"));
     const QString bare = folder.filePath(QStringLiteral("bare.pdf"));
     SetReportPrinterFactory([&](const QString &) { return PdfPrinter(ours); });
-    std::vector<qint64> make, first, whole, write, drawn;
-    qint64 buttonPeak = 0, dialogPeak = 0, barePeak = 0, dialogTime = 0;
+    std::vector<qint64> make, first, whole, write, drawn, dialog;
+    qint64 buttonPeak = 0, dialogPeak = 0;
     int pages = 0;
     for (int round = 0; round < Rounds; ++round) {
         {
@@ -258,31 +289,39 @@ void RunLayout(const QString &engine, const Layout &layout, DataSet &rows, qint6
             whole.push_back(preview->allPages);
             RegisterPreviewInterface(nullptr);
         }
-        ResetPeak();
-        {
-            std::shared_ptr<Report> report = layout.make(rows);
-            make.push_back(bench::timed([&] { report->prepare(); }));
-            pages = report->prepared()->pageCount();
-            write.push_back(bench::timed([&] { PrintPreparedReport(*report->prepared(), report->title); }));
-        }
-        buttonPeak = qMax(buttonPeak, MemoryMb("VmHWM:"));
-        ResetPeak();
-        drawn.push_back(bench::timed([&] {
-            auto printer = PdfPrinter(bare);
-            QPainter painter(printer.get());
-            layout.bare(rows, *printer, painter);
-        }));
-        barePeak = qMax(barePeak, MemoryMb("VmHWM:"));
-    }
-    ResetPeak();
-    {
         std::shared_ptr<Report> report = layout.make(rows);
-        PreparedReport *prepared = report->prepare();
-        dialogTime = bench::timed([&] { PrintPageSelection(*prepared, 0, 0, 1, QString(), report->title); });
+        make.push_back(bench::timed([&] { report->prepare(); }));
+        const PreparedReport &prepared = *report->prepared();
+        pages = prepared.pageCount();
+        // The printer button, the bare drawing and "Tisk..." (all pages, one copy), each
+        // round beginning with the next of them: whichever follows the making of the pages
+        // or another print meets the heap and the caches as they leave it.
+        const std::function<void()> runs[] = {
+            [&] {
+                ResetPeak();
+                write.push_back(bench::timed([&] { PrintPreparedReport(prepared, report->title); }));
+                buttonPeak = qMax(buttonPeak, MemoryMb("VmHWM:"));
+            },
+            [&] {
+                ResetPeak(); // as before the others, which measure their peak
+                drawn.push_back(bench::timed([&] {
+                    auto printer = PdfPrinter(bare);
+                    QPainter painter(printer.get());
+                    layout.bare(rows, *printer, painter);
+                }));
+            },
+            [&] {
+                ResetPeak();
+                dialog.push_back(bench::timed([&] { PrintPageSelection(prepared, 0, 0, 1, report->title); }));
+                dialogPeak = qMax(dialogPeak, MemoryMb("VmHWM:"));
+            },
+        };
+        for (int run = 0; run < 3; ++run)
+            runs[(round + run) % 3]();
     }
-    dialogPeak = MemoryMb("VmHWM:");
     SetReportPrinterFactory(nullptr);
     const qint64 writeMedian = bench::median(write), bareMedian = bench::median(drawn);
+    const qint64 dialogMedian = bench::median(dialog);
     print(QStringLiteral("%1: %2, %3 pages: make every page %4 ms; preview's first page %5 ms of %6 ms "
                          "(%7 %)")
               .arg(engine, layout.name)
@@ -292,19 +331,27 @@ void RunLayout(const QString &engine, const Layout &layout, DataSet &rows, qint6
               .arg(bench::median(whole))
               .arg(100.0 * bench::median(first) / qMax<qint64>(1, bench::median(whole)), 0, 'f', 1));
     print(QStringLiteral("%1: %2: write the PDF (printer button) %3 ms, bare QPainter %4 ms, ratio %5 "
-                         "(target at most 1.2); through \"Tisk...\" %6 ms")
+                         "(target at most %6; rounds %7 and %8 ms)")
               .arg(engine, layout.name)
               .arg(writeMedian)
               .arg(bareMedian)
-              .arg(Ratio(writeMedian, bareMedian), QString::number(dialogTime)));
+              .arg(Ratio(writeMedian, bareMedian))
+              .arg(layout.target)
+              .arg(EachRound(write), EachRound(drawn)));
+    print(QStringLiteral("%1: %2: \"Tisk...\" with all pages %3 ms, printer button %4 ms, ratio %5 (target at most "
+                         "1.1; rounds %6 ms)")
+              .arg(engine, layout.name)
+              .arg(dialogMedian)
+              .arg(writeMedian)
+              .arg(Ratio(dialogMedian, writeMedian), EachRound(dialog)));
     print(QStringLiteral("%1: %2: peak memory: lists alone %3 MB; printer button %4 MB (%5x), \"Tisk...\" %6 MB "
-                         "(%7x) (target at most 1.5x); bare %8 MB")
+                         "(%7x) (target at most 1.5x)")
               .arg(engine, layout.name)
               .arg(listsMb)
               .arg(buttonPeak)
               .arg(Ratio(buttonPeak, listsMb))
               .arg(dialogPeak)
-              .arg(Ratio(dialogPeak, listsMb), QString::number(barePeak)));
+              .arg(Ratio(dialogPeak, listsMb)));
 }
 
 void benchEngine(const QString &engine, bool sqlite)
@@ -343,7 +390,7 @@ void benchEngine(const QString &engine, bool sqlite)
                            form->QuickRep.title = QStringLiteral(" Karty");
                            return std::shared_ptr<Report>(form, &form->QuickRep);
                        },
-                       BareCards};
+                       BareCards, 1.1};
     const Layout videoList = List<TFormQRVideoA4>(QStringLiteral("video list of %1").arg(videos.recordCount()),
                                                   QStringLiteral(" Video"), videoColumns);
     for (const auto &[key, layout, rows] : {std::tuple{"customer-list", &customerList, &customers},

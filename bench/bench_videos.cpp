@@ -2,9 +2,10 @@
 // (BenchSupport.h), on each engine: opening it at log-in (the list with its genres and media,
 // the history of its first video, the count and the sum of prices), one keystroke of the
 // title box (its completion, the locate and the hand-over of the video found), one move of
-// the current row (the history follows), and the filter by the beginning of the title (the
-// list and its count again). Each figure stands beside the bare statements it runs, read
-// through QSqlQuery; both are the median of several runs taken in turn.
+// the current row (the history follows), the filter by the beginning of the title (the list
+// and its count again), and the first eight keys of a title every title begins with.
+// Each figure stands beside the bare statements it runs, read the fastest way the engine
+// allows (floorRead); both are the median of several runs taken in turn.
 
 #include "BenchTurns.h"
 
@@ -74,6 +75,10 @@ void runPage(const QString &engine, bool)
                            .arg(page.ADOQueryVideo->value(0).toLongLong()),
                times);
     }
+
+    // The first eight keys of a title that every title begins with, as the clerk types them.
+    const QString shared = QStringLiteral("Titul 12");
+    printKeys(engine, QStringLiteral("the title box typed by keys"), shared, keysTyped(box, shared), 50);
 
     // One move of the current row: the history of the next video, handed on.
     page.ADOQueryVideo->first();

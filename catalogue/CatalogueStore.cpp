@@ -5,8 +5,11 @@
 #include "core/controls/Int64Edit.h"
 #include "core/database/Commands.h"
 #include "core/database/DataSetRoutines.h"
+#include "core/database/SqlDialect.h"
 #include "core/database/SqlServer.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <exception>
 
 const SqlDialect &CatalogueDialect()
@@ -15,6 +18,15 @@ const SqlDialect &CatalogueDialect()
     if (!server)
         throw EDatabaseError(QStringLiteral("Databáze není připojena"));
     return server->dialect();
+}
+
+void ReadProposalRows(const QString &text, const QString &marker, const QString &typed,
+                      const std::function<void(int column, QVariant &&value)> &store)
+{
+    // A box fetches tens of thousands of names at a key: read as a list is, past the
+    // driver's own copies.
+    QSqlQuery rows = ExecReadingQuery(text, {marker}, {{marker, SqlDialect::likeBegin(typed)}});
+    CatalogueDialect().readRows(rows, std::vector<bool>(size_t(rows.record().count()), false), store);
 }
 
 qint64 LowestFreeNumber(const QString &table, const QString &column)

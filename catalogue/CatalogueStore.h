@@ -11,6 +11,12 @@ class SqlDialect;
 // The dialect of the connected server; EDatabaseError when none is connected.
 const SqlDialect &CatalogueDialect();
 
+// Reads the rows of a statement of the find boxes' proposals whose one marker `marker`
+// takes the pattern of the texts beginning with `typed` (every character standing for
+// itself): each value with its column to `store`, row after row, as the lists read theirs.
+void ReadProposalRows(const QString &text, const QString &marker, const QString &typed,
+                      const std::function<void(int column, QVariant &&value)> &store);
+
 // The lowest free positive number of a table's key column (`tab_zakaznik`.`ZAKAZNIK`,
 // `tab_video`.`VIDEO`) within the desk's numbers (1 to 13 digits): 1 for an empty table or
 // when 1 is free, else the lowest number after a used one that is itself unused; numbers

@@ -4,6 +4,7 @@
 #include "core/database/BrowseQuery.h"
 #include "core/DeskTransaction.h"
 #include "core/database/Errors.h"
+#include "core/database/Padding.h"
 #include "core/database/Commands.h"
 #include "core/database/SqlDialect.h"
 
@@ -118,28 +119,26 @@ int CountCustomers(BrowseQuery &list)
 QList<CustomerProposal> CustomerNameProposals(const QString &typed)
 {
     const SqlDialect &d = CatalogueDialect();
-    SetCommand(QStringLiteral("SELECT JMENO,RC,ZAKAZNIK FROM tab_zakaznik WHERE %1 ORDER BY %2")
-                   .arg(d.foldLike(QStringLiteral("JMENO"), QStringLiteral(":JMENO")),
-                        d.textOrder(QStringLiteral("JMENO"))));
-    SetCommandParam(QStringLiteral("JMENO"), SqlDialect::likeBegin(typed));
-    QSqlQuery rows = ExecCommandRecordset();
     QList<CustomerProposal> proposals;
-    while (rows.next()) {
-        CustomerProposal p;
-        p.name = rows.value(0).toString();
-        p.birthNumber = rows.value(1).toString();
-        p.number = rows.value(2).toLongLong();
-        for (QString *text : {&p.name, &p.birthNumber})
-            while (text->endsWith(QLatin1Char(' ')))
-                text->chop(1);
-        proposals << p;
-    }
+    CustomerProposal p;
+    ReadProposalRows(QStringLiteral("SELECT JMENO,RC,ZAKAZNIK FROM tab_zakaznik WHERE %1 ORDER BY %2")
+                         .arg(d.foldLike(QStringLiteral("JMENO"), QStringLiteral(":JMENO")),
+                              d.textOrder(QStringLiteral("JMENO"))),
+                     QStringLiteral("JMENO"), typed, [&](int column, QVariant &&value) {
+                         switch (column) {
+                         case 0: p.name = TrimmedRight(value.toString()); break;
+                         case 1: p.birthNumber = TrimmedRight(value.toString()); break;
+                         default:
+                             p.number = value.toLongLong();
+                             proposals << p;
+                         }
+                     });
     return proposals;
 }
 
 QString CustomerProposalText(const CustomerProposal &proposal)
 {
-    return QStringLiteral("%1 / %2").arg(proposal.name, proposal.birthNumber);
+    return proposal.name + QStringLiteral(" / ") + proposal.birthNumber;
 }
 
 qint64 LowestFreeCustomer()

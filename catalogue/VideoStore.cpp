@@ -130,13 +130,12 @@ VideoTotals CountVideos(BrowseQuery &list)
 QStringList VideoTitleProposals(const QString &typed)
 {
     const SqlDialect &d = CatalogueDialect();
-    SetCommand(QStringLiteral("SELECT TITUL FROM tab_video WHERE %1 ORDER BY %2")
-                   .arg(d.foldLike(QStringLiteral("TITUL"), QStringLiteral(":TITUL")), d.textOrder(QStringLiteral("TITUL"))));
-    SetCommandParam(QStringLiteral("TITUL"), SqlDialect::likeBegin(typed));
-    QSqlQuery rows = ExecCommandRecordset();
     QStringList titles;
-    while (rows.next())
-        titles << TrimmedRight(rows.value(0).toString());
+    ReadProposalRows(QStringLiteral("SELECT TITUL FROM tab_video WHERE %1 ORDER BY %2")
+                         .arg(d.foldLike(QStringLiteral("TITUL"), QStringLiteral(":TITUL")),
+                              d.textOrder(QStringLiteral("TITUL"))),
+                     QStringLiteral("TITUL"), typed,
+                     [&](int, QVariant &&value) { titles << TrimmedRight(value.toString()); });
     return titles;
 }
 

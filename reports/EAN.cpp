@@ -104,14 +104,22 @@ void TEAN::Draw(ReportCanvas &canvas)
     const QRect clip = canvas.clipRect();
     const int clipBottom = clip.y() + clip.height(); // just below the canvas
 
-    // The bars end above the code text written in the canvas's current font.
+    // The bars end above the code text written in the canvas's current font. On a canvas
+    // of the spaces' own colour only the bars are drawn, the spaces being there already.
     const int bottom = clipBottom - (canvas.textHeight(text) * (m_showText ? 1 : 0) + 1);
+    const bool spacesShow = m_color != canvas.background();
+    QList<QRect> bars;
     int x = 0;
     for (QChar element : pattern) {
         const int w = WidthOf(element);
-        canvas.fillRect(QRect(x, 0, w, bottom + 1), IsBar(element) ? m_colorBar : m_color);
+        const QRect rect(x, 0, w, bottom + 1);
+        if (spacesShow)
+            canvas.fillRect(rect, IsBar(element) ? m_colorBar : m_color);
+        else if (IsBar(element))
+            bars.append(rect);
         x += w;
     }
+    canvas.fillRects(bars, m_colorBar);
 
     if (m_showText) {
         ReportFont small = savedFont;

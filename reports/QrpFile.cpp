@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -508,60 +507,4 @@ void LoadQrpFile(const QString &fileName, PreparedReport &report)
 {
     PageFile file(fileName);
     file.reader().readInto(report);
-}
-
-bool TempQrpFileName(QString &fileName)
-{
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qrpXXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return false;
-    fileName = file.fileName();
-    return true;
-}
-
-// The page routines stream the pages from file to file: one page in memory at a time.
-bool CopyQrpPages(const QString &sourceFile, const QString &targetFile, int fromPage, int toPage)
-{
-    try {
-        PageFile source(sourceFile);
-        NewPageFile target(targetFile, source.reader().header);
-        ReportPage page;
-        for (int i = 1; source.reader().next(page); ++i)
-            if (fromPage == 0 || (fromPage <= i && i <= toPage))
-                target.page(page);
-        target.commit();
-        return true;
-    } catch (const EReportError &) {
-        return false;
-    }
-}
-
-int JoinQrpFiles(const QString &targetFile, const QStringList *files)
-{
-    int result = 0;
-    if (targetFile.isEmpty())
-        result = -1;
-    if (!files)
-        result = -2;
-    else if (files->isEmpty())
-        result = -3;
-    if (result != 0)
-        return result;
-    try {
-        // The joined file takes the first file's title and paper.
-        std::optional<NewPageFile> target;
-        for (const QString &file : *files) {
-            PageFile source(file);
-            if (!target)
-                target.emplace(targetFile, source.reader().header);
-            ReportPage page;
-            while (source.reader().next(page))
-                target->page(page);
-        }
-        target->commit();
-        return 0;
-    } catch (const EReportError &) {
-        return -4;
-    }
 }

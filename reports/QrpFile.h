@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 // The prepared-pages file ".qrp": a header of 128 bytes, the report's title, then one
 // record per page.
@@ -29,16 +28,3 @@ void SaveQrpFile(const QString &fileName, const PreparedReport &report);
 // Loads a page file in place of the report's pages, title and paper; throws EReportError
 // and leaves the report as it was when the file cannot be read or is no page file.
 void LoadQrpFile(const QString &fileName, PreparedReport &report);
-
-// A new, empty, uniquely named file "qrp…" in the temporary folder; false when none
-// can be made.
-bool TempQrpFileName(QString &fileName);
-
-// Copies pages FromPage to ToPage of SourceFile (all when FromPage is 0) into
-// TargetFile; false when a file cannot be read or written.
-bool CopyQrpPages(const QString &sourceFile, const QString &targetFile, int fromPage, int toPage);
-
-// Joins all pages of the listed files, in list order, into TargetFile. -1 when TargetFile
-// is empty, -2 when there is no list, -3 when the list is empty (the last check that
-// fails gives the result), -4 when a file cannot be read or written, 0 when done.
-int JoinQrpFiles(const QString &targetFile, const QStringList *files);

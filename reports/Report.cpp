@@ -214,6 +214,7 @@ ReportCanvas &ReportImage::newDrawing()
     m_barcode.reset();
     m_canvas = RecordingCanvas(QSize(qRound(m_width), qRound(m_height)));
     m_canvas.fillRect(m_canvas.clipRect(), Qt::white);
+    m_canvas.setBackground(Qt::white);
     return m_canvas;
 }
 

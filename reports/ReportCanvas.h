@@ -19,6 +19,8 @@ public:
     // The drawable area; its right and bottom edges lie just outside it.
     virtual QRect clipRect() const = 0;
     virtual void fillRect(const QRect &rect, const QColor &color) = 0;
+    // Fills the rectangles in one colour.
+    virtual void fillRects(const QList<QRect> &rects, const QColor &color);
     // Writes `text` in the current font with its top left corner at `pos`, in `color` on
     // a box of `background`.
     virtual void textOut(const QPoint &pos, const QString &text, const QColor &color,
@@ -29,18 +31,27 @@ public:
     int textWidth(const QString &text) const;
     int textHeight(const QString &text) const;
 
+    // The colour the whole canvas is known to have under what is drawn on it (a box filled
+    // before), so that a fill or a text's box in that colour can be left out, the picture
+    // unchanged; invalid while unknown.
+    QColor background() const { return m_background; }
+    void setBackground(const QColor &color) { m_background = color; }
+
 private:
     // A new bitmap's font on the Windows desks.
     ReportFont m_font{QStringLiteral("MS Sans Serif"), 8};
+    QColor m_background;
 };
 
 // A canvas over a painter, clipped to `clip` (device pixels at 96 per inch, such as a
-// QImage's).
+// QImage's). It leaves the painter's pen, brush and font as its drawing last set them: the
+// caller saves and restores the painter's state around a drawing where that matters.
 class PainterCanvas : public ReportCanvas {
 public:
     PainterCanvas(QPainter &painter, const QRect &clip);
     QRect clipRect() const override { return m_clip; }
     void fillRect(const QRect &rect, const QColor &color) override;
+    void fillRects(const QList<QRect> &rects, const QColor &color) override;
     void textOut(const QPoint &pos, const QString &text, const QColor &color,
                  const QColor &background) override;
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPaintDevice>
 #include <QSaveFile>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <zlib.h>
@@ -147,7 +148,7 @@ const QImage &LayoutDevice()
 } // namespace
 
 LayoutMetrics::LayoutMetrics(const ReportFont &font)
-    : m_metrics(font.deviceFont(LayoutDpi), &LayoutDevice()),
+    : m_font(font), m_metrics(font.deviceFont(LayoutDpi), &LayoutDevice()),
       m_intMetrics(font.deviceFont(LayoutDpi), &LayoutDevice())
 {
 }
@@ -178,7 +179,39 @@ qreal LayoutMetrics::height() const
 
 int LayoutMetrics::intWidth(const QString &text) const
 {
-    return m_intMetrics.horizontalAdvance(text);
+    if (text != m_lastText) {
+        m_lastWidth = m_intMetrics.horizontalAdvance(text);
+        m_lastText = text;
+    }
+    return m_lastWidth;
+}
+
+QRectF LayoutMetrics::inkRect(const QString &text) const
+{
+    // Measured on the font sixteen times as large, whose glyph boxes come in whole pixels
+    // of that size: a sixteenth of a pixel here.
+    constexpr qreal Scale = 16;
+    if (!m_inkMetrics) {
+        ReportFont large = m_font;
+        large.size *= Scale;
+        m_inkMetrics.emplace(large.deviceFont(LayoutDpi), &LayoutDevice());
+    }
+    // Letters, digits and signs of the Latin and common scripts stand on the baseline where
+    // their own boxes say, so the union of those boxes bounds the ink from above and below;
+    // across, no glyph overhangs the text's width by an em. Marks and other scripts, which
+    // shaping may move, are laid out whole.
+    qreal top = 0, bottom = 0;
+    for (const QChar c : text) {
+        if (c.isMark() || c.isSurrogate() || c.script() == QChar::Script_Unknown || c.script() > QChar::Script_Latin) {
+            const QRectF ink = m_inkMetrics->tightBoundingRect(text).translated(0, m_inkMetrics->ascent());
+            return QRectF(ink.topLeft() / Scale, ink.size() / Scale);
+        }
+        const QRectF glyph = m_inkMetrics->boundingRect(c);
+        top = qMin(top, glyph.top());
+        bottom = qMax(bottom, glyph.bottom());
+    }
+    const qreal em = m_metrics.height();
+    return QRectF(-em, (m_inkMetrics->ascent() + top) / Scale, intWidth(text) + 2 * em, (bottom - top) / Scale);
 }
 
 int LayoutMetrics::intHeight() const
@@ -188,11 +221,22 @@ int LayoutMetrics::intHeight() const
 
 namespace {
 
+// Every item's pen has one shape, flat ends and mitred corners: a single line has no
+// corners and a closed outline no ends, and a text uses only the colour, so that a page's
+// texts, lines and frames change the pen (and a PDF its state) only with its colour or
+// width.
+QPen ItemPen(const QColor &color, qreal width = 1, Qt::PenStyle style = Qt::SolidLine)
+{
+    return QPen(color, width, style, Qt::FlatCap, Qt::MiterJoin);
+}
+
 struct PagePainter {
     QPainter &painter;
     qreal dpi;
     const ReportFont *lastFont = nullptr;
     const PageTextStyle *lastPen = nullptr;
+    // Where the items painted so far may have put ink; the page is white elsewhere.
+    QVarLengthArray<QRectF, 64> inked;
 
     void operator()(const PageText &t)
     {
@@ -203,25 +247,35 @@ struct PagePainter {
             lastFont = &font;
         }
         if (!lastPen || lastPen != t.style.get()) {
-            painter.setPen(t.color());
+            painter.setPen(ItemPen(t.color()));
             lastPen = t.style.get();
         }
         painter.drawText(t.rect, t.flags, t.text);
+        // A glyph may overhang its box, by less than the font's size.
+        const qreal overhang = font.size * LayoutDpi / 72;
+        inked.append(t.rect.adjusted(-overhang, -overhang, overhang, overhang));
     }
     void operator()(const PageLine &l)
     {
-        painter.setPen(QPen(l.color, l.width, l.style, Qt::FlatCap));
+        painter.setPen(ItemPen(l.color, l.width, l.style));
         lastPen = nullptr;
         painter.drawLine(l.from, l.to);
+        const qreal half = l.width / 2 + 1;
+        inked.append(QRectF(l.from, l.to).normalized().adjusted(-half, -half, half, half));
     }
     void operator()(const PageFrame &f)
     {
-        painter.setPen(QPen(f.color, f.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setPen(ItemPen(f.color, f.width));
         lastPen = nullptr;
         painter.setBrush(Qt::NoBrush);
         // The outline lies inside the rectangle, as a box drawn on a bitmap does.
         const qreal inset = f.width / 2;
         painter.drawRect(f.rect.adjusted(inset, inset, -inset, -inset));
+        const QRectF r = f.rect.adjusted(-1, -1, 1, 1);
+        const qreal band = f.width + 2;
+        for (const QRectF &edge : {QRectF(r.left(), r.top(), r.width(), band), QRectF(r.left(), r.bottom() - band, r.width(), band),
+                                   QRectF(r.left(), r.top(), band, r.height()), QRectF(r.right() - band, r.top(), band, r.height())})
+            inked.append(edge);
     }
     void operator()(const PageFill &f)
     {
@@ -230,8 +284,13 @@ struct PagePainter {
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.fillRect(f.rect, f.color);
         painter.setRenderHint(QPainter::Antialiasing, smooth);
+        inked.append(f.rect);
     }
-    void operator()(const PageImage &i) { painter.drawImage(i.rect, i.image); }
+    void operator()(const PageImage &i)
+    {
+        painter.drawImage(i.rect, i.image);
+        inked.append(i.rect);
+    }
     void operator()(const PageBarcode &b)
     {
         const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
@@ -239,12 +298,16 @@ struct PagePainter {
         painter.save();
         painter.translate(b.rect.topLeft());
         const QRect box(QPoint(0, 0), b.rect.size().toSize());
-        painter.fillRect(box, Qt::white);
+        // On the white box of a bitmap; where nothing was painted yet the page is that box.
+        if (std::any_of(inked.cbegin(), inked.cend(), [&](const QRectF &r) { return r.intersects(b.rect); }))
+            painter.fillRect(box, Qt::white);
         PainterCanvas canvas(painter, box);
+        canvas.setBackground(Qt::white);
         b.painter().Draw(canvas);
         painter.restore();
         painter.setRenderHint(QPainter::Antialiasing, smooth);
         lastPen = nullptr;
+        inked.append(b.rect);
     }
 };
 
@@ -252,7 +315,7 @@ struct PagePainter {
 
 void RenderPage(QPainter &painter, const ReportPage &page)
 {
-    PagePainter draw{painter, qreal(painter.device()->logicalDpiY())};
+    PagePainter draw{painter, qreal(painter.device()->logicalDpiY()), nullptr, nullptr, {}};
     page.forEachItem([&draw](const PageItem &item) { std::visit(draw, item); });
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
@@ -70,10 +71,19 @@ public:
     qreal height() const; // one line
     int intWidth(const QString &text) const;
     int intHeight() const;
+    // A box that holds whatever ink the glyphs of `text` put, from the top left corner of
+    // its line.
+    QRectF inkRect(const QString &text) const;
 
 private:
+    ReportFont m_font;
     QFontMetricsF m_metrics;
     QFontMetrics m_intMetrics;
+    // The last text measured in whole pixels: a canvas measures a text to place it and
+    // again to write it.
+    mutable QString m_lastText;
+    mutable int m_lastWidth = 0;
+    mutable std::optional<QFontMetricsF> m_inkMetrics; // of the font sixteen times as large
 };
 
 // The font and colour of texts: one object shared by all the texts printed in them, so
@@ -120,8 +130,9 @@ struct PageImage {
     QRectF rect;
     QImage image;
 };
-// A barcode kept as its number and painted from it with the page, on a white box: one
-// item in place of one fill per bar and space.
+// A barcode kept as its number and painted from it with the page, on a white box (where
+// the page is still white under it, that is the box): one item in place of one fill per
+// bar and space.
 struct PageBarcode {
     QRectF rect;
     qint64 code = 0;
@@ -172,7 +183,8 @@ void TrimFreedMemory();
 // The paper in layout pixels, turned for landscape.
 QSizeF PaperSize(const QPageSize &pageSize, QPageLayout::Orientation orientation);
 
-// Paints the page with the painter's transform mapping layout pixels to the device.
+// Paints the page with the painter's transform mapping layout pixels to the device, onto
+// white paper.
 void RenderPage(QPainter &painter, const ReportPage &page);
 // The texts of a page in reading order (top to bottom, then left to right).
 QList<PageText> PageTextsInReadingOrder(const ReportPage &page);

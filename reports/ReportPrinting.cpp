@@ -1,12 +1,10 @@
 #include "reports/ReportPrinting.h"
 
-#include "reports/QrpFile.h"
 #include "reports/ReportPages.h"
 #include "core/Modal.h"
 #include "core/controls/PrinterComboBox.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPrinter>
@@ -79,10 +77,13 @@ std::unique_ptr<QPrinter> CreateReportPrinter(const QString &printerName)
     return printer;
 }
 
-void PrintPreparedReport(const PreparedReport &report, const QString &jobName, int copies,
-                         const std::function<void()> &afterPage)
+namespace {
+
+// Prints the report's pages `first` to `last` (0-based), `copies` times.
+void PrintPages(const PreparedReport &report, int first, int last, int copies, const QString &jobName,
+                const std::function<void()> &afterPage)
 {
-    if (report.pageCount() == 0 || copies < 1)
+    if (first > last || copies < 1)
         return;
     std::unique_ptr<QPrinter> printer = CreateReportPrinter(report.printerName);
     if (!Factory() && PrintsToPdfFile(report.printerName)) {
@@ -107,15 +108,15 @@ void PrintPreparedReport(const PreparedReport &report, const QString &jobName, i
         throw EReportError(QStringLiteral("Tisk sestavy \"%1\" nelze zahájit.").arg(jobName.trimmed()));
     painter.setRenderHint(QPainter::TextAntialiasing);
     const qreal scale = painter.device()->logicalDpiX() / LayoutDpi;
-    bool first = true;
+    bool firstPage = true;
     // Copies are the pages again, collated, in the same job.
     for (int copy = 0; copy < copies; ++copy) {
-        for (int page = 0; page < report.pageCount(); ++page) {
-            if (!first && !printer->newPage()) {
+        for (int page = first; page <= last; ++page) {
+            if (!firstPage && !printer->newPage()) {
                 painter.end();
                 throw EReportError(QStringLiteral("Tisk sestavy \"%1\" selhal.").arg(jobName.trimmed()));
             }
-            first = false;
+            firstPage = false;
             report.paintPage(painter, page, scale, false);
             if (afterPage)
                 afterPage();
@@ -125,49 +126,21 @@ void PrintPreparedReport(const PreparedReport &report, const QString &jobName, i
         throw EReportError(QStringLiteral("Tisk sestavy \"%1\" selhal.").arg(jobName.trimmed()));
 }
 
-int PrintPageSelection(PreparedReport &report, int fromPage, int toPage, int copies,
-                       const QString &printerName, const QString &jobName,
+} // namespace
+
+void PrintPreparedReport(const PreparedReport &report, const QString &jobName, int copies,
+                         const std::function<void()> &afterPage)
+{
+    PrintPages(report, 0, report.pageCount() - 1, copies, jobName, afterPage);
+}
+
+int PrintPageSelection(const PreparedReport &report, int fromPage, int toPage, int copies, const QString &jobName,
                        const std::function<void()> &afterPage)
 {
-    struct TempFiles {
-        QString all, selected;
-        ~TempFiles()
-        {
-            for (const QString &name : {all, selected})
-                if (!name.isEmpty())
-                    QFile::remove(name);
-        }
-    } temp;
-    if (!TempQrpFileName(temp.all) || !TempQrpFileName(temp.selected))
-        throw EReportError(QStringLiteral("Dočasný soubor pro tisk nelze vytvořit."));
-    SaveQrpFile(temp.all, report);
-    if (!CopyQrpPages(temp.all, temp.selected, fromPage, toPage))
-        throw EReportError(QStringLiteral("Vybrané stránky nelze připravit k tisku."));
-    // The report's own pages give way to the selection while it prints, so that the two are
-    // never held together, and come back from their file afterwards.
-    struct OwnPagesBack {
-        PreparedReport &report;
-        const QString &file;
-        ~OwnPagesBack()
-        {
-            report.pages = {};
-            try {
-                LoadQrpFile(file, report);
-            } catch (const EReportError &) {
-            }
-            TrimFreedMemory();
-        }
-    } back{report, temp.all};
-    report.pages = {};
-    LoadQrpFile(temp.selected, report);
-    const QString keptPrinter = report.printerName;
-    report.printerName = printerName;
-    struct PrinterBack {
-        PreparedReport &report;
-        QString name;
-        ~PrinterBack() { report.printerName = name; }
-    } printerBack{report, keptPrinter};
-    const int selected = report.pageCount();
-    PrintPreparedReport(report, jobName, copies, afterPage);
-    return selected;
+    const int first = fromPage == 0 ? 0 : fromPage - 1;
+    const int last = fromPage == 0 ? report.pageCount() - 1 : qMin(toPage, report.pageCount()) - 1;
+    if (first > last)
+        return 0;
+    PrintPages(report, first, last, copies, jobName, afterPage);
+    return last - first + 1;
 }

@@ -19,11 +19,8 @@ std::unique_ptr<QPrinter> CreateReportPrinter(const QString &printerName);
 void PrintPreparedReport(const PreparedReport &report, const QString &jobName, int copies = 1,
                          const std::function<void()> &afterPage = {});
 
-// Prints pages `fromPage` to `toPage` of the report (all when `fromPage` is 0), `copies`
-// times one after the other, as one job named `jobName` on `printerName`. The selection is
-// made through page files in the temporary folder, all removed again whatever happens; it
-// is loaded in place of the report's pages while it prints, and they are loaded back after.
+// Prints pages `fromPage` to `toPage` of the report (all when `fromPage` is 0) in the same
+// way, straight from its own pages: copies collated (pages 2 to 3 twice print 2, 3, 2, 3).
 // Returns the number of pages selected; with none nothing is printed.
-int PrintPageSelection(PreparedReport &report, int fromPage, int toPage, int copies,
-                       const QString &printerName, const QString &jobName,
+int PrintPageSelection(const PreparedReport &report, int fromPage, int toPage, int copies, const QString &jobName,
                        const std::function<void()> &afterPage = {});

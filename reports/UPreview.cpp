@@ -617,15 +617,14 @@ void TFormPreview::PrintSetupClick()
         to = dialog.RxSpinEditTo->value();
     }
     const int copies = dialog.RxSpinEditCopy->value();
-    // The selection is printed from copies of the pages: the preview keeps showing, saving
-    // and printing the report's own pages.
+    // The selection is printed straight from the report's own pages, which the preview goes
+    // on showing, saving and printing.
     m_printer->printerName = dialog.PrinterComboBox->PrinterName();
     int printed = -1;
     {
         PrintingWait wait(m_busy);
         ReportFailure(PrintFailed, [&] {
-            printed = PrintPageSelection(*m_printer, from, to, copies, m_printer->printerName, windowTitle(),
-                                         wait.afterPage());
+            printed = PrintPageSelection(*m_printer, from, to, copies, windowTitle(), wait.afterPage());
         });
     }
     if (printed == 0)

@@ -16,6 +16,7 @@
 #include "core/database/SqlServer.h"
 #include "support/CustomerDesk.h"
 #include "support/ModalAnswers.h"
+#include "support/OtherDesk.h"
 #include "support/ShopRows.h"
 #include "support/TestCommands.h"
 #include "support/TestDatabase.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -55,6 +57,37 @@ void AddShop()
     AddLine({1, 1, 1, Today, true, true, true, true});
     AddLine({2, 2, 2, Today.addDays(-1)});
     AddLine({3, 3, 1, Today.addDays(-9), false});
+}
+
+// Names with Czech letters and "ch" in both letter cases, without birth numbers.
+const QStringList FoldedNames{QStringLiteral("Čapek Karel"), QStringLiteral("čermák"), QStringLiteral("Cibulka"),
+                              QStringLiteral("Chalupa"),     QStringLiteral("CHROMÝ"), QStringLiteral("Hrubý"),
+                              QStringLiteral("Řezník"),      QStringLiteral("rybář"),  QStringLiteral("Ryšavý"),
+                              QStringLiteral("Šimek"),       QStringLiteral("sádlo"),  QStringLiteral("Žák"),
+                              QStringLiteral("zelený")};
+
+// The names a find box proposes, in its order, without their " / birth number".
+QStringList ProposedNames(const TFindComboBox *box)
+{
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i)
+        names << box->itemText(i).section(QStringLiteral(" / "), 0, 0);
+    return names;
+}
+
+// Types one key into `typing` as the clerk does: "<bs>" is Backspace, "<all>" before a
+// character selects the whole text first (the character then replaces it).
+void TypeKey(QWidget *typing, QString key)
+{
+    if (key == QLatin1String("<bs>")) {
+        QTest::keyClick(typing, Qt::Key_Backspace);
+        return;
+    }
+    if (key.startsWith(QLatin1String("<all>"))) {
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        key.remove(0, 5);
+    }
+    TypeText(typing, key);
 }
 
 QStringList Column(BrowseQuery *query, const QString &field)
@@ -325,8 +358,108 @@ private slots:
         QVERIFY(!desk.reopen());
     }
 
+    // The proposals after each key, fetched at the first and narrowed in memory while the
+    // text goes on: letter case and the Czech letters folded, "c" not "č", "ch" after "h",
+    // as the server would give them for the whole text; a text typed over with a shorter
+    // one is narrowed again from what was fetched; Backspace empties the box, and the next
+    // key is a first one.
+    void nameBoxNarrowsAsTyped_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QList<QStringList>>("proposed");
+        const QStringList capek{"Čapek Karel", "čermák"}, c{"Cibulka", "Chalupa", "CHROMÝ"}, r{"rybář", "Ryšavý"};
+        const struct {
+            const char *tag;
+            QStringList keys;
+            QList<QStringList> proposed;
+        } sessions[] = {
+            {"č in either case", {"č", "E", "R"}, {capek, {"čermák"}, {"čermák"}}},
+            {"c and ch", {"c", "H", "r"}, {c, {"Chalupa", "CHROMÝ"}, {"CHROMÝ"}}},
+            {"ř, r and š", {"ř", "<all>r", "Y", "š"}, {{"Řezník"}, r, r, {"Ryšavý"}}},
+            {"s, š, z and ž", {"S", "<all>š", "<all>z", "<all>Ž", "á"},
+             {{"sádlo"}, {"Šimek"}, {"zelený"}, {"Žák"}, {"Žák"}}},
+            {"typed over shorter", {"č", "e", "<all>Č", "a"}, {capek, {"čermák"}, capek, {"Čapek Karel"}}},
+            {"backspace", {"c", "h", "<bs>", "C", "i"}, {c, {"Chalupa", "CHROMÝ"}, {}, c, {"Cibulka"}}},
+            {"nothing found", {"x", "č"}, {{}, capek}},
+        };
+        for (const auto &[name, engine] : {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgres", Engine::PostgreSQL}})
+            for (const auto &session : sessions)
+                QTest::addRow("%s-%s", name, session.tag) << engine << session.keys << session.proposed;
+    }
+    void nameBoxNarrowsAsTyped()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QStringList, keys);
+        QFETCH(QList<QStringList>, proposed);
+        // The rows only read: one desk per engine serves them all.
+        if (!m_desk || m_db->engine() != engine) {
+            m_desk.reset();
+            m_db.reset();
+            m_db = std::make_unique<TestDatabase>(engine);
+            QVERIFY2(m_db->isReady(), qPrintable(m_db->error()));
+            for (qsizetype i = 0; i < FoldedNames.size(); ++i)
+                AddCustomer({i + 1, FoldedNames[i]});
+            m_desk = std::make_unique<CustomerDesk>(*m_db);
+            QVERIFY2(m_desk->isReady(), qPrintable(m_desk->error()));
+        }
+        TFindComboBox *box = m_desk->page()->ComboBoxCustomerName;
+        box->ClearBox();
+        box->setFocus();
+        QWidget *typing = QApplication::focusWidget();
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            TypeKey(typing, keys[k]);
+            QCOMPARE(ProposedNames(box), proposed[k]);
+            // The text is the first proposal, or nothing.
+            QCOMPARE(box->currentText().section(QStringLiteral(" / "), 0, 0), proposed[k].value(0));
+        }
+    }
+
+    // A name that another desk adds while the clerk types is not proposed until the box asks
+    // the server again: after Backspace, or once the clerk has left the box and comes back.
+    void nameBoxAsksAgainForOtherDesks_data() { AddEngineRows(); }
+    void nameBoxAsksAgainForOtherDesks()
+    {
+        OPEN_TEST_DATABASE(db);
+        AddCustomer({1, "Dědek"});
+        AddCustomer({7, "Desk 7"});
+        CustomerDesk desk(db);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        OtherDesk other(db);
+        QVERIFY2(other.isReady(), qPrintable(other.error()));
+        TCustomerPage *page = desk.page();
+        TFindComboBox *box = page->ComboBoxCustomerName;
+        box->setFocus();
+        QWidget *typing = QApplication::focusWidget();
+
+        TypeKey(typing, "<all>D"); // over the current customer's name
+        QCOMPARE(ProposedNames(box), QStringList({"Dědek", "Desk 7"}));
+        QCOMPARE(other.ask("insert 20"), QString("ok"));
+        TypeText(typing, "e");
+        QCOMPARE(ProposedNames(box), QStringList({"Desk 7"}));
+        QTest::keyClick(typing, Qt::Key_Backspace);
+        TypeText(typing, "De");
+        QCOMPARE(ProposedNames(box), QStringList({"Desk 20", "Desk 7"}));
+
+        QCOMPARE(other.ask("insert 21"), QString("ok"));
+        TypeText(typing, "s");
+        QCOMPARE(ProposedNames(box), QStringList({"Desk 20", "Desk 7"}));
+        page->RxDBGridCustomer->setFocus();
+        box->setFocus();
+        TypeKey(QApplication::focusWidget(), "<all>D");
+        QCOMPARE(ProposedNames(box), QStringList({"Dědek", "Desk 20", "Desk 21", "Desk 7"}));
+    }
+
+    void cleanupTestCase()
+    {
+        m_desk.reset();
+        m_db.reset();
+    }
+
 private:
     QTemporaryDir m_work;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<CustomerDesk> m_desk;
 };
 
 QTEST_MAIN(TestCustomerPage)

@@ -496,9 +496,10 @@ private Q_SLOTS:
     }
 
     // The list's values are those the driver gives, though it reads them past the driver:
-    // texts, numbers and nulls on SQLite, and dates and times (on PostgreSQL the plain ones
-    // come as the server's text) in a zone with summer time, at its gap and its overlap,
-    // also when the page gives the column another kind after the rows are read.
+    // texts, numbers of each width (negative ones too), decimals and nulls, and dates and
+    // times (on PostgreSQL the plain ones come as the server's text) in a zone with summer
+    // time, at its gap and its overlap, also when the page gives the column another kind
+    // after the rows are read.
     void valuesAsTheDriverGives_data() { AddEngineRows(); }
     void valuesAsTheDriverGives()
     {
@@ -526,7 +527,9 @@ private Q_SLOTS:
                         .arg(number * 3));
             ExecCommand();
         }
-        const QString text = QStringLiteral("SELECT ZAKAZNIK, JMENO, TELEFON, REGISTRACE, PUJCKY, PUJCKY/2.0 AS HALF\n"
+        const QString text = QStringLiteral("SELECT ZAKAZNIK, JMENO, TELEFON, REGISTRACE, PUJCKY, PUJCKY/2.0 AS HALF,\n"
+                                            "-ZAKAZNIK*1000000000000 AS BIG, CAST(PUJCKY AS INTEGER)-7 AS SHIFTED,\n"
+                                            "-PUJCKY/4.0 AS QUARTER\n"
                                             "FROM tab_zakaznik\nORDER BY tab_zakaznik.ZAKAZNIK\n");
         QSqlQuery driver(CurrentConnection());
         QVERIFY(driver.exec(text));

@@ -4,7 +4,9 @@
 #include "support/PdfOutput.h"
 
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -193,16 +195,132 @@ private slots:
         QCOMPARE(image.pixelColor(1, 167), QColor(Qt::white));
     }
 
-    // A card as the customer cards print it, with the barcode as vector bars, rendered to
-    // PDF and read back by a barcode reader.
+    // On a canvas known to be white the white spaces and the white under the digits are
+    // not drawn, and the picture is the one drawn with them.
+    void whiteOnWhiteIsLeftOut_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<int>("type");
+        QTest::newRow("EAN-13") << qint64(8594001234561) << int(EAN_13);
+        QTest::newRow("EAN-8") << qint64(96385074) << int(EAN_8);
+    }
+    void whiteOnWhiteIsLeftOut()
+    {
+        QFETCH(qint64, code);
+        QFETCH(int, type);
+        TEAN ean;
+        ean.SetTypeEAN(TTypeEAN(type));
+        ean.SetCode(code);
+        const int bars = int(ean.Pattern().count(QRegularExpression(QStringLiteral("[5-8]"))));
+        const int spaces = int(ean.Pattern().size()) - bars;
+        QList<QImage> images;
+        for (const QColor &background : {QColor(), QColor(Qt::white)}) {
+            RecordingCanvas recorded(QSize(112, 168));
+            recorded.setBackground(background);
+            ean.Draw(recorded);
+            // Bars and spaces, the text's box and the text; on white no spaces and no box.
+            QCOMPARE(recorded.items().size(), background.isValid() ? bars + 1 : bars + spaces + 2);
+
+            QImage image(112, 168, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            PainterCanvas canvas(painter, image.rect());
+            canvas.setBackground(background);
+            ean.Draw(canvas);
+            images << image;
+        }
+        QCOMPARE(images[1], images[0]);
+    }
+
+    // A barcode painted with its page shows white spaces: over what the page has already
+    // painted under it, its own white box hides that; on the bare page the paper is white.
+    void barcodeOnItsWhiteBox_data()
+    {
+        QTest::addColumn<QRectF>("beneath");
+        QTest::newRow("on a grey fill") << QRectF(0, 0, 200, 200);
+        QTest::newRow("beside a grey fill") << QRectF(150, 0, 50, 200);
+    }
+    void barcodeOnItsWhiteBox()
+    {
+        QFETCH(QRectF, beneath);
+        TEAN ean;
+        ean.SetCode(8594001234561);
+        const QRectF box(10, 10, 112, 168);
+        const ReportPage page({PageFill{beneath, Qt::gray}, PageBarcode::of(box, ean)});
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        RenderPage(painter, page);
+        painter.end();
+        // The first space, the box's right part beside the bars, and the fill beside the box.
+        QCOMPARE(image.pixelColor(11, 50), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(115, 50), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(160, 50), QColor(Qt::gray));
+        QCOMPARE(image.pixelColor(10, 50), QColor(Qt::black));
+    }
+
+    // A text that runs beyond the canvas is cut at its edge, in a bitmap and in a PDF
+    // (rendered as a printer does): descenders, and the digits standing on the edge as the
+    // barcode's do, their box reaching beyond it.
+    void textCutAtTheCanvasEdge_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("pdf");
+        for (bool pdf : {false, true}) {
+            QTest::addRow("descenders, %s", pdf ? "pdf" : "bitmap") << "gjpqy" << pdf;
+            QTest::addRow("digits, %s", pdf ? "pdf" : "bitmap") << "0123456789" << pdf;
+        }
+    }
+    void textCutAtTheCanvasEdge()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, pdf);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("text.pdf"));
+        QImage image(80, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPdfWriter writer(file);
+        writer.setResolution(96);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        QVERIFY(pdf ? painter.begin(&writer) : painter.begin(&image));
+        PainterCanvas canvas(painter, QRect(0, 0, 80, 20));
+        canvas.setBackground(Qt::white);
+        // The text's box reaches two rows below the canvas, its ink too for the descenders.
+        canvas.textOut(QPoint(2, 20 - canvas.textHeight(text) + 2), text, Qt::black, Qt::white);
+        painter.end();
+        if (pdf) {
+            QProcess raster;
+            raster.start(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-aa"), QStringLiteral("no"),
+                          QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("text"))});
+            QVERIFY(raster.waitForFinished(30000));
+            image = QImage(dir.filePath(QStringLiteral("text.png")));
+        }
+        bool ink = false;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x) {
+                if (y >= 20)
+                    QCOMPARE(image.pixelColor(x, y), QColor(Qt::white));
+                ink = ink || image.pixelColor(x, y).lightness() < 128;
+            }
+        QVERIFY(ink);
+    }
+
+    // A card as the customer cards print it, rendered to PDF as a printer does (no
+    // smoothing) and read back by a barcode reader, its barcode kept on the page as its
+    // number or drawn as fills on the card's white box. With white spaces, which are left
+    // out, the page inks the very pixels it inks with every bar and space filled one after
+    // the other (the spaces in a white a hair off pure white, which cannot be left out).
     void cardScans_data()
     {
         QTest::addColumn<qint64>("code");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("read");
-        QTest::addColumn<bool>("asNumber"); // kept on the page as its number, not as bars
+        QTest::addColumn<bool>("asNumber");
         for (bool asNumber : {false, true}) {
-            const char *how = asNumber ? "number" : "bars";
+            const char *how = asNumber ? "number" : "drawn";
             QTest::addRow("17, %s", how) << qint64(17) << int(EAN_13) << "EAN-13:0000000000017" << asNumber;
             QTest::addRow("31, %s", how) << qint64(31) << int(EAN_13) << "EAN-13:0000000000031" << asNumber;
             QTest::addRow("8594001234561, %s", how)
@@ -218,46 +336,57 @@ private slots:
         QFETCH(bool, asNumber);
         QTemporaryDir dir;
         PdfPrints prints(dir.path());
+        QList<QImage> inked;
+        for (const QColor &spaces : {QColor(255, 255, 254), QColor(Qt::white)}) {
+            Report report;
+            report.title = QStringLiteral(" Karty");
+            ReportBand *card = report.addBand(BandType::Detail, 256);
+            card->add<ReportShape>(ShapeKind::Rectangle, 0, 0, 718, 256);
+            card->add<ReportShape>(ShapeKind::VerticalLine, 358, 0, 0, 256);
+            auto *image = card->add<ReportImage>(16, 16, 112, 168);
+            card->add<ReportLabel>(QStringLiteral("Jméno:"), 136, 16)->font = ReportFont(10, false, true);
+            auto *number = card->add<ReportLabel>(QString::number(code), 0, 200);
+            number->font = ReportFont(QStringLiteral("Arial Black"), 24);
+            number->setCentredOver(85, 275);
+            TEAN ean;
+            ean.SetTypeEAN(TTypeEAN(type));
+            ean.SetColor(spaces);
+            card->beforePrint = [&](bool &) {
+                ean.SetCode(code);
+                if (asNumber)
+                    image->drawBarcode(ean);
+                else
+                    ean.Draw(image->newDrawing());
+            };
+            report.print();
+            int barcodes = 0, fills = 0;
+            for (const PageItem &item : report.prepared()->pages.at(0).items()) {
+                barcodes += std::holds_alternative<PageBarcode>(item);
+                fills += std::holds_alternative<PageFill>(item);
+            }
+            // Drawn: the white box, the bars and, unless white, the spaces.
+            const int elements = int(ean.Pattern().size());
+            const int bars = int(ean.Pattern().count(QRegularExpression(QStringLiteral("[5-8]"))));
+            QCOMPARE(barcodes, asNumber ? 1 : 0);
+            QCOMPARE(fills, asNumber ? 0 : 1 + (spaces == Qt::white ? bars : elements));
 
-        Report report;
-        report.title = QStringLiteral(" Karty");
-        ReportBand *card = report.addBand(BandType::Detail, 256);
-        card->add<ReportShape>(ShapeKind::Rectangle, 0, 0, 718, 256);
-        card->add<ReportShape>(ShapeKind::VerticalLine, 358, 0, 0, 256);
-        auto *image = card->add<ReportImage>(16, 16, 112, 168);
-        card->add<ReportLabel>(QStringLiteral("Jméno:"), 136, 16)->font = ReportFont(10, false, true);
-        auto *number = card->add<ReportLabel>(QString::number(code), 0, 200);
-        number->font = ReportFont(QStringLiteral("Arial Black"), 24);
-        number->setCentredOver(85, 275);
-        TEAN ean;
-        ean.SetTypeEAN(TTypeEAN(type));
-        card->beforePrint = [&](bool &) {
-            ean.SetCode(code);
-            if (asNumber)
-                image->drawBarcode(ean);
-            else
-                ean.Draw(image->newDrawing());
-        };
-        report.print();
-        QCOMPARE(prints.files().size(), 1);
-        int barcodes = 0, fills = 0;
-        for (const PageItem &item : report.prepared()->pages.at(0).items()) {
-            barcodes += std::holds_alternative<PageBarcode>(item);
-            fills += std::holds_alternative<PageFill>(item);
+            const QString png = dir.filePath(QStringLiteral("card-%1").arg(inked.size()));
+            QProcess raster;
+            raster.start(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-aa"), QStringLiteral("no"),
+                          QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), prints.lastFile(), png});
+            QVERIFY(raster.waitForFinished(30000));
+            QCOMPARE(raster.exitCode(), 0);
+            QProcess scan;
+            scan.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png + QStringLiteral(".png")});
+            QVERIFY(scan.waitForFinished(30000));
+            QCOMPARE(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(), read);
+            const QImage page(png + QStringLiteral(".png"));
+            QVERIFY(!page.isNull());
+            inked << page.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
         }
-        QCOMPARE(barcodes, asNumber ? 1 : 0);
-        QVERIFY(asNumber ? fills == 0 : fills > 30);
-
-        QProcess raster;
-        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                                  QStringLiteral("-singlefile"), prints.lastFile(),
-                                                  dir.filePath(QStringLiteral("card"))});
-        QVERIFY(raster.waitForFinished(30000));
-        QCOMPARE(raster.exitCode(), 0);
-        QProcess scan;
-        scan.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), dir.filePath(QStringLiteral("card.png"))});
-        QVERIFY(scan.waitForFinished(30000));
-        QCOMPARE(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(), read);
+        QCOMPARE(inked[1], inked[0]);
     }
 };
 

@@ -168,49 +168,6 @@ private slots:
         QCOMPARE(qFromLittleEndian<quint16>(ReadBytes(file).constData() + 4), quint16(2));
     }
 
-    void pagesAreCopiedAndJoined()
-    {
-        QTemporaryDir dir;
-        const QString all = dir.filePath("all.qrp"), some = dir.filePath("some.qrp"), joined = dir.filePath("j.qrp");
-        SaveQrpFile(all, Sample(5));
-        PreparedReport read;
-
-        QVERIFY(CopyQrpPages(all, some, 2, 3));
-        QCOMPARE(HeaderPageCount(some), 2);
-        const QStringList copies{some, some, some};
-        QCOMPARE(JoinQrpFiles(joined, &copies), 0);
-        QCOMPARE(HeaderPageCount(joined), 6);
-        LoadQrpFile(joined, read);
-        QCOMPARE(FirstLines(read), (QStringList{"Stránka č. 2", "Stránka č. 3", "Stránka č. 2", "Stránka č. 3",
-                                                "Stránka č. 2", "Stránka č. 3"}));
-
-        QVERIFY(CopyQrpPages(all, some, 0, 0));
-        QCOMPARE(HeaderPageCount(some), 5);
-        // A range beyond the pages, or backwards, selects none.
-        for (auto [from, to] : {std::pair{4, 2}, std::pair{6, 9}}) {
-            QVERIFY(CopyQrpPages(all, some, from, to));
-            QCOMPARE(HeaderPageCount(some), 0);
-            LoadQrpFile(some, read);
-            QCOMPARE(read.pageCount(), 0);
-        }
-        QVERIFY(!CopyQrpPages(dir.filePath("missing.qrp"), some, 0, 0));
-    }
-
-    void joinResults()
-    {
-        QTemporaryDir dir;
-        const QString page = dir.filePath("page.qrp");
-        SaveQrpFile(page, Sample(1));
-        const QStringList none, one{page}, missing{dir.filePath("missing.qrp")};
-        QCOMPARE(JoinQrpFiles(QString(), nullptr), -2);
-        QCOMPARE(JoinQrpFiles(QString(), &none), -3);
-        QCOMPARE(JoinQrpFiles(QString(), &one), -1);
-        QCOMPARE(JoinQrpFiles(dir.filePath("t.qrp"), nullptr), -2);
-        QCOMPARE(JoinQrpFiles(dir.filePath("t.qrp"), &none), -3);
-        QCOMPARE(JoinQrpFiles(dir.filePath("t.qrp"), &missing), -4);
-        QVERIFY(!QFile::exists(dir.filePath("t.qrp")));
-    }
-
     // A file that is not a page file of ours is refused whole, before any count or length
     // in it is trusted, and the pages shown stay as they were.
     void damagedFilesAreRefused_data()
@@ -251,7 +208,6 @@ private slots:
         const QByteArray before = QrpBytes(shown);
         QVERIFY_THROWS_EXCEPTION(EReportError, LoadQrpFile(file, shown));
         QCOMPARE(QrpBytes(shown), before);
-        QVERIFY(!CopyQrpPages(file, dir.filePath("copy.qrp"), 0, 0));
     }
 
     // The RTF export of a receipt opens in a converter with its texts.

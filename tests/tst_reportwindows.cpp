@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -518,8 +519,9 @@ private slots:
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Title: +0000000000042")));
     }
 
-    // The pages and copies asked for are printed in order, in one job; an empty selection
-    // prints nothing; no page file is left behind and the preview keeps its own pages.
+    // The pages and copies asked for are printed in order, in one job, straight from the
+    // report's pages (the preview holds its own all the while); an empty selection prints
+    // nothing; no page file is made.
     void printDialog_data()
     {
         QTest::addColumn<int>("from");
@@ -530,6 +532,7 @@ private slots:
         QTest::newRow("all pages twice") << 0 << 0 << 2 << "1,2,3,4,5,1,2,3,4,5";
         QTest::newRow("pages 2 to 3, three copies") << 2 << 3 << 3 << "2,3,2,3,2,3";
         QTest::newRow("one page") << 5 << 5 << 1 << "5";
+        QTest::newRow("to beyond the last") << 4 << 9 << 2 << "4,5,4,5";
         QTest::newRow("first after last") << 4 << 2 << 1 << "";
         QTest::newRow("beyond the report") << 7 << 9 << 1 << "";
     }
@@ -544,7 +547,7 @@ private slots:
         PagedReport five(5);
         TFormPreview *form = Open(five.prepared());
         form->BitBtnNext->click();
-        // While the selection prints it is held in place of the report's own pages.
+        // While the selection prints the preview's report keeps its pages.
         QList<int> heldWhilePrinting;
         QTimer sampler;
         sampler.setInterval(0);
@@ -575,7 +578,8 @@ private slots:
         } else {
             QCOMPARE(prints.files().size(), 1);
             QCOMPARE(PrintedPages(prints.lastFile()), printed);
-            QVERIFY(heldWhilePrinting.contains(int(printed.count(u',') + 1) / copies));
+            QVERIFY(!heldWhilePrinting.isEmpty());
+            QCOMPARE(QSet<int>(heldWhilePrinting.cbegin(), heldWhilePrinting.cend()), QSet<int>{5});
         }
         sampler.stop();
         QVERIFY(TempQrpFiles().isEmpty());

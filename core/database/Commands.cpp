@@ -160,19 +160,20 @@ void ExecQueryOrThrow(QSqlQuery &query, const QString &what)
 QSqlQuery ExecReadingQuery(const QString &text, const QStringList &markers,
                            const QHash<QString, QVariant> &values)
 {
+    const bool forwardOnly = CurrentServer()->dialect().readsForwardOnly();
     // A text without parameters goes to the server as it stands: on PostgreSQL a
     // prepared statement is made, run and dropped by three statements and reads
     // 100 000 rows a tenth more slowly.
     if (markers.isEmpty()) {
         RefuseSecondStatement(text);
         QSqlQuery q = ConnectionQuery();
-        q.setForwardOnly(true);
+        q.setForwardOnly(forwardOnly);
         if (!q.exec(text))
             ThrowQueryError(q, text);
         return q;
     }
     QSqlQuery q = PrepareQuery(text, markers, values);
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly);
     ExecQueryOrThrow(q, text);
     return q;
 }

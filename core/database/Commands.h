@@ -71,7 +71,8 @@ QSqlQuery PrepareQuery(const QString &text, const QStringList &markers,
 // Runs a prepared query with its bound values; throws EDatabaseError with the
 // driver's text when it fails.
 void ExecQueryOrThrow(QSqlQuery &query, const QString &what);
-// Runs `text` forward-only, each of its `markers` bound to its value in `values`, as
-// PrepareQuery and ExecQueryOrThrow do; throws EDatabaseError the same way.
+// Runs `text` for reading all its rows at once (forward-only where the engine reads that
+// way faster, SqlDialect::readsForwardOnly), each of its `markers` bound to its value in
+// `values`, as PrepareQuery and ExecQueryOrThrow do; throws EDatabaseError the same way.
 QSqlQuery ExecReadingQuery(const QString &text, const QStringList &markers,
                            const QHash<QString, QVariant> &values);

@@ -18,6 +18,14 @@
 
 namespace {
 
+// The server's type numbers (pg_type) of the columns a list reads in place.
+constexpr int PgBoolOid = 16;
+constexpr int PgInt8Oid = 20;
+constexpr int PgInt2Oid = 21;
+constexpr int PgInt4Oid = 23;
+constexpr int PgTextOid = 25;
+constexpr int PgBpcharOid = 1042;
+constexpr int PgVarcharOid = 1043;
 constexpr int PgNumericOid = 1700;
 constexpr int PgTimestampOid = 1114; // timestamp without time zone
 
@@ -130,6 +138,12 @@ QString SqliteDialect::foldLike(const QString &column, const QString &pattern) c
 QString SqliteDialect::foldEq(const QString &a, const QString &b) const
 {
     return QStringLiteral("fold(%1)=fold(%2)").arg(a, b);
+}
+
+QString SqliteDialect::foldCase(const QString &text) const
+{
+    // As the connection's like() and fold() fold.
+    return text.toCaseFolded();
 }
 
 QString SqliteDialect::textOrder(const QString &column) const
@@ -260,6 +274,12 @@ QString PostgresDialect::foldEq(const QString &a, const QString &b) const
     return QStringLiteral("lower(%1)=lower(%2)").arg(a, b);
 }
 
+QString PostgresDialect::foldCase(const QString &text) const
+{
+    // As lower() does in the database's ICU locale: full Unicode lower case.
+    return text.toLower();
+}
+
 QString PostgresDialect::textOrder(const QString &column) const
 {
     // The database is made with the ICU cs-CZ locale: plain order is Czech.
@@ -306,35 +326,69 @@ bool plainTimestamp(const char *text, int length)
 
 int PostgresDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const
 {
-    // The driver makes every timestamp a QDateTime at once, through the C library's local
-    // time, which reads the zone file again for each: near half of reading a large list.
-    // A timestamp column's plain values are handed over as their text, made a date and
-    // time when their cell is read.
+    // The driver makes every cell a value through conversions of its own, and every
+    // timestamp a QDateTime at once through the C library's local time, which reads the
+    // zone file again for each: most of reading a large list. The cells of the common
+    // types are read here from the server's text in place (a decimal kept as its text, as
+    // the driver keeps it at the program's precision), and a timestamp column's plain
+    // values are handed over as their text, made a date and time when their cell is read.
+    // A null and every other type come from the driver.
+    enum class Cell { Driver, Text, Integer, Int64, Decimal, Boolean, Timestamp };
     const int columns = int(dateTimes.size());
     const QSqlRecord record = query.record();
-    std::vector<bool> asText(size_t(columns), false);
-    bool any = false;
+    std::vector<Cell> cells(size_t(columns), Cell::Driver);
     for (int i = 0; i < columns && i < record.count(); ++i) {
-        asText[size_t(i)] = dateTimes[size_t(i)] && record.field(i).typeID() == PgTimestampOid;
-        any = any || asText[size_t(i)];
+        switch (record.field(i).typeID()) {
+        case PgTextOid:
+        case PgVarcharOid:
+        case PgBpcharOid: cells[size_t(i)] = Cell::Text; break;
+        case PgInt2Oid:
+        case PgInt4Oid: cells[size_t(i)] = Cell::Integer; break;
+        case PgInt8Oid: cells[size_t(i)] = Cell::Int64; break;
+        case PgBoolOid: cells[size_t(i)] = Cell::Boolean; break;
+        case PgNumericOid:
+            if (query.numericalPrecisionPolicy() == QSql::HighPrecision)
+                cells[size_t(i)] = Cell::Decimal;
+            break;
+        case PgTimestampOid:
+            if (dateTimes[size_t(i)])
+                cells[size_t(i)] = Cell::Timestamp;
+            break;
+        default: break;
+        }
     }
-    if (!any)
-        return SqlDialect::readRows(query, dateTimes, store);
-    int rows = 0;
-    while (query.next()) {
+    // The driver names the type of its result by its struct, "pg_result*". A forward-only
+    // query has a result of its own for each row.
+    const auto resultOf = [&query]() -> const PGresult * {
         const QVariant handle = query.result()->handle();
-        // The driver names the type by its struct, "pg_result*".
-        const PGresult *result = handle.isValid() && qstrcmp(handle.typeName(), "pg_result*") == 0
+        return handle.isValid() && qstrcmp(handle.typeName(), "pg_result*") == 0
             ? *static_cast<PGresult *const *>(handle.constData())
             : nullptr;
-        const int row = query.isForwardOnly() ? 0 : query.at();
+    };
+    const bool forwardOnly = query.isForwardOnly();
+    const PGresult *whole = forwardOnly ? nullptr : resultOf();
+    int rows = 0;
+    while (query.next()) {
+        const PGresult *result = forwardOnly ? resultOf() : whole;
+        const int row = forwardOnly ? 0 : query.at();
         for (int i = 0; i < columns; ++i) {
-            if (asText[size_t(i)] && result && !PQgetisnull(result, row, i)) {
+            const Cell cell = cells[size_t(i)];
+            if (cell != Cell::Driver && result && !PQgetisnull(result, row, i)) {
                 const char *text = PQgetvalue(result, row, i);
                 const int length = PQgetlength(result, row, i);
-                if (plainTimestamp(text, length)) {
-                    store(i, QVariant(QString::fromLatin1(text, length)));
-                    continue;
+                switch (cell) {
+                case Cell::Text: store(i, QVariant(QString::fromUtf8(text, length))); continue;
+                case Cell::Integer: store(i, QVariant(int(std::strtol(text, nullptr, 10)))); continue;
+                case Cell::Int64: store(i, QVariant(qint64(std::strtoll(text, nullptr, 10)))); continue;
+                case Cell::Boolean: store(i, QVariant(text[0] == 't')); continue;
+                case Cell::Decimal: store(i, QVariant(QString::fromLatin1(text, length))); continue;
+                case Cell::Timestamp:
+                    if (plainTimestamp(text, length)) {
+                        store(i, QVariant(QString::fromLatin1(text, length)));
+                        continue;
+                    }
+                    break;
+                case Cell::Driver: break;
                 }
             }
             store(i, query.value(i));

@@ -26,6 +26,9 @@ public:
     virtual QString foldLike(const QString &column, const QString &pattern) const = 0;
     // `a = b` without regard to letter case.
     virtual QString foldEq(const QString &a, const QString &b) const = 0;
+    // `text` with letter case folded as foldLike and foldEq fold it: what the server found
+    // can be narrowed in memory by the same rule.
+    virtual QString foldCase(const QString &text) const = 0;
     // A text column in Czech order, for ORDER BY.
     virtual QString textOrder(const QString &column) const = 0;
     // The statements that begin a transaction which hands out "the highest plus one"
@@ -49,6 +52,10 @@ public:
     // The kinds of the columns of an executed query, in order; none for a column whose
     // kind only its values tell (an expression).
     virtual QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const = 0;
+    // Whether a statement whose rows are all read at once runs forward-only. SQLite's
+    // driver would otherwise copy every row into a cache of its own; PostgreSQL's would
+    // hand a forward-only result over one row at a time, slower than the whole result.
+    virtual bool readsForwardOnly() const = 0;
     // Reads every row of an executed statement: each value, as the driver gives it, to
     // `store` with its column, row after row; gives the number of rows. A value of a
     // column marked in `dateTimes` may come as its text instead, for a caller that
@@ -66,10 +73,12 @@ public:
     QString money(const QString &expr) const override;
     QString foldLike(const QString &column, const QString &pattern) const override;
     QString foldEq(const QString &a, const QString &b) const override;
+    QString foldCase(const QString &text) const override;
     QString textOrder(const QString &column) const override;
     QStringList journalLock() const override;
     QSql::NumericalPrecisionPolicy readPrecision() const override;
     QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const override;
+    bool readsForwardOnly() const override { return true; }
     int readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const override;
 
 protected:
@@ -81,10 +90,12 @@ public:
     QString money(const QString &expr) const override;
     QString foldLike(const QString &column, const QString &pattern) const override;
     QString foldEq(const QString &a, const QString &b) const override;
+    QString foldCase(const QString &text) const override;
     QString textOrder(const QString &column) const override;
     QStringList journalLock() const override;
     QSql::NumericalPrecisionPolicy readPrecision() const override;
     QList<std::optional<FieldKind>> columnKinds(const QSqlQuery &query) const override;
+    bool readsForwardOnly() const override { return false; }
     int readRows(QSqlQuery &query, const std::vector<bool> &dateTimes, const ValueSink &store) const override;
 
 protected:
