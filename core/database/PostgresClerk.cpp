@@ -2,6 +2,7 @@
 
 #include "core/database/ClerkReader.h"
 #include "core/database/DataSet.h"
+#include "core/database/PgCells.h"
 #include "core/database/PostgresSession.h"
 #include "core/database/RowReader.h"
 
@@ -15,20 +16,6 @@
 
 namespace {
 
-// The type numbers of the server's catalogue that the lists read.
-enum PgType : Oid {
-    Bool = 16,
-    Int8 = 20,
-    Int2 = 21,
-    Int4 = 23,
-    Float4 = 700,
-    Float8 = 701,
-    Date = 1082,
-    Timestamp = 1114,
-    TimestampTz = 1184,
-    Numeric = 1700,
-};
-
 constexpr const char *QueryCanceled = "57014";
 // The desk stops a statement itself a moment after the server's own limit should have.
 constexpr int OwnLimitSlackMs = 2000;
@@ -36,16 +23,16 @@ constexpr int OwnLimitSlackMs = 2000;
 FieldKind kindOf(Oid type)
 {
     switch (type) {
-    case Bool: return FieldKind::Boolean;
-    case Int2:
-    case Int4: return FieldKind::Integer;
-    case Int8: return FieldKind::Int64;
-    case Float4:
-    case Float8: return FieldKind::Float;
-    case Numeric: return FieldKind::Money;
-    case Date:
-    case Timestamp:
-    case TimestampTz: return FieldKind::DateTime;
+    case PgBool: return FieldKind::Boolean;
+    case PgInt2:
+    case PgInt4: return FieldKind::Integer;
+    case PgInt8: return FieldKind::Int64;
+    case PgFloat4:
+    case PgFloat8: return FieldKind::Float;
+    case PgNumeric: return FieldKind::Money;
+    case PgDate:
+    case PgTimestamp:
+    case PgTimestampTz: return FieldKind::DateTime;
     default: return FieldKind::Text;
     }
 }
@@ -73,31 +60,35 @@ public:
         return kinds;
     }
 
-    int readRows(const std::vector<bool> &, const SqlDialect::ValueSink &store) override
+    int readRows(const std::vector<bool> &dateTimes, const SqlDialect::ValueSink &store) override
     {
         const int rows = PQntuples(m_result);
         const int columns = PQnfields(m_result);
+        std::vector<PgCell> cells;
+        for (int i = 0; i < columns; ++i)
+            cells.push_back(PgCellOf(PQftype(m_result, i), i < int(dateTimes.size()) && dateTimes[size_t(i)]));
         for (int row = 0; row < rows; ++row)
             for (int i = 0; i < columns; ++i)
-                store(i, value(row, i));
+                store(i, value(row, i, cells[size_t(i)]));
         return rows;
     }
 
 private:
-    QVariant value(int row, int column) const
+    // The common types as the program's list reads take them; of the others, numbers as
+    // numbers, a date as a date and the rest (a timestamp with fractions too) as its text.
+    QVariant value(int row, int column, PgCell cell) const
     {
         if (PQgetisnull(m_result, row, column))
             return QVariant(QMetaType::fromType<QString>());
         const char *text = PQgetvalue(m_result, row, column);
         const int length = PQgetlength(m_result, row, column);
+        QVariant value = PgCellValue(cell, text, length);
+        if (value.isValid())
+            return value;
         switch (PQftype(m_result, column)) {
-        case Bool: return QVariant(text[0] == 't');
-        case Int2:
-        case Int4: return QVariant(QByteArray::fromRawData(text, length).toInt());
-        case Int8: return QVariant(QByteArray::fromRawData(text, length).toLongLong());
-        case Float4:
-        case Float8: return QVariant(QByteArray::fromRawData(text, length).toDouble());
-        case Date: return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+        case PgFloat4:
+        case PgFloat8: return QVariant(QByteArray::fromRawData(text, length).toDouble());
+        case PgDate: return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
         default: return QVariant(QString::fromUtf8(text, length));
         }
     }

@@ -5,6 +5,7 @@
 #include "core/database/Errors.h"
 #include "core/database/Reconnect.h"
 #include "core/database/Money.h"
+#include "core/database/PgCells.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -19,15 +20,6 @@
 namespace {
 
 // The server's type numbers (pg_type) of the columns a list reads in place.
-constexpr int PgBoolOid = 16;
-constexpr int PgInt8Oid = 20;
-constexpr int PgInt2Oid = 21;
-constexpr int PgInt4Oid = 23;
-constexpr int PgTextOid = 25;
-constexpr int PgBpcharOid = 1042;
-constexpr int PgVarcharOid = 1043;
-constexpr int PgNumericOid = 1700;
-constexpr int PgTimestampOid = 1114; // timestamp without time zone
 
 QString doubledQuotes(QString text)
 {
@@ -84,7 +76,7 @@ FieldKind kindFromField(const QSqlField &field)
     case QMetaType::LongLong:
     case QMetaType::ULongLong: return FieldKind::Int64;
     case QMetaType::Double:
-    case QMetaType::Float: return field.typeID() == PgNumericOid ? FieldKind::Money : FieldKind::Float;
+    case QMetaType::Float: return field.typeID() == PgNumeric ? FieldKind::Money : FieldKind::Float;
     case QMetaType::QDateTime:
     case QMetaType::QDate:
     case QMetaType::QTime: return FieldKind::DateTime;
@@ -329,33 +321,16 @@ int PostgresDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTim
     // The driver makes every cell a value through conversions of its own, and every
     // timestamp a QDateTime at once through the C library's local time, which reads the
     // zone file again for each: most of reading a large list. The cells of the common
-    // types are read here from the server's text in place (a decimal kept as its text, as
-    // the driver keeps it at the program's precision), and a timestamp column's plain
-    // values are handed over as their text, made a date and time when their cell is read.
-    // A null and every other type come from the driver.
-    enum class Cell { Driver, Text, Integer, Int64, Decimal, Boolean, Timestamp };
+    // types are read in place from the server's text (PgCells.h); a null and every other
+    // type come from the driver.
     const int columns = int(dateTimes.size());
     const QSqlRecord record = query.record();
-    std::vector<Cell> cells(size_t(columns), Cell::Driver);
+    std::vector<PgCell> cells(size_t(columns), PgCell::Other);
     for (int i = 0; i < columns && i < record.count(); ++i) {
-        switch (record.field(i).typeID()) {
-        case PgTextOid:
-        case PgVarcharOid:
-        case PgBpcharOid: cells[size_t(i)] = Cell::Text; break;
-        case PgInt2Oid:
-        case PgInt4Oid: cells[size_t(i)] = Cell::Integer; break;
-        case PgInt8Oid: cells[size_t(i)] = Cell::Int64; break;
-        case PgBoolOid: cells[size_t(i)] = Cell::Boolean; break;
-        case PgNumericOid:
-            if (query.numericalPrecisionPolicy() == QSql::HighPrecision)
-                cells[size_t(i)] = Cell::Decimal;
-            break;
-        case PgTimestampOid:
-            if (dateTimes[size_t(i)])
-                cells[size_t(i)] = Cell::Timestamp;
-            break;
-        default: break;
-        }
+        cells[size_t(i)] = PgCellOf(unsigned(record.field(i).typeID()), dateTimes[size_t(i)]);
+        // A decimal at another precision than the program's is the driver's.
+        if (cells[size_t(i)] == PgCell::Decimal && query.numericalPrecisionPolicy() != QSql::HighPrecision)
+            cells[size_t(i)] = PgCell::Other;
     }
     // The driver names the type of its result by its struct, "pg_result*". A forward-only
     // query has a result of its own for each row.
@@ -372,23 +347,12 @@ int PostgresDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTim
         const PGresult *result = forwardOnly ? resultOf() : whole;
         const int row = forwardOnly ? 0 : query.at();
         for (int i = 0; i < columns; ++i) {
-            const Cell cell = cells[size_t(i)];
-            if (cell != Cell::Driver && result && !PQgetisnull(result, row, i)) {
-                const char *text = PQgetvalue(result, row, i);
-                const int length = PQgetlength(result, row, i);
-                switch (cell) {
-                case Cell::Text: store(i, QVariant(QString::fromUtf8(text, length))); continue;
-                case Cell::Integer: store(i, QVariant(int(std::strtol(text, nullptr, 10)))); continue;
-                case Cell::Int64: store(i, QVariant(qint64(std::strtoll(text, nullptr, 10)))); continue;
-                case Cell::Boolean: store(i, QVariant(text[0] == 't')); continue;
-                case Cell::Decimal: store(i, QVariant(QString::fromLatin1(text, length))); continue;
-                case Cell::Timestamp:
-                    if (plainTimestamp(text, length)) {
-                        store(i, QVariant(QString::fromLatin1(text, length)));
-                        continue;
-                    }
-                    break;
-                case Cell::Driver: break;
+            const PgCell cell = cells[size_t(i)];
+            if (cell != PgCell::Other && result && !PQgetisnull(result, row, i)) {
+                QVariant value = PgCellValue(cell, PQgetvalue(result, row, i), PQgetlength(result, row, i));
+                if (value.isValid()) {
+                    store(i, std::move(value));
+                    continue;
                 }
             }
             store(i, query.value(i));
@@ -397,6 +361,37 @@ int PostgresDialect::readRows(QSqlQuery &query, const std::vector<bool> &dateTim
     }
     throwIfFailed(query);
     return rows;
+}
+
+PgCell PgCellOf(unsigned int type, bool dateTime)
+{
+    switch (type) {
+    case PgText:
+    case PgVarchar:
+    case PgBpchar: return PgCell::Text;
+    case PgInt2:
+    case PgInt4: return PgCell::Integer;
+    case PgInt8: return PgCell::Int64;
+    case PgBool: return PgCell::Boolean;
+    case PgNumeric: return PgCell::Decimal;
+    case PgTimestamp: return dateTime ? PgCell::Timestamp : PgCell::Other;
+    default: return PgCell::Other;
+    }
+}
+
+QVariant PgCellValue(PgCell cell, const char *text, int length)
+{
+    switch (cell) {
+    case PgCell::Text: return QVariant(QString::fromUtf8(text, length));
+    case PgCell::Integer: return QVariant(int(std::strtol(text, nullptr, 10)));
+    case PgCell::Int64: return QVariant(qint64(std::strtoll(text, nullptr, 10)));
+    case PgCell::Boolean: return QVariant(text[0] == 't');
+    case PgCell::Decimal: return QVariant(QString::fromLatin1(text, length));
+    case PgCell::Timestamp:
+        return plainTimestamp(text, length) ? QVariant(QString::fromLatin1(text, length)) : QVariant();
+    case PgCell::Other: break;
+    }
+    return QVariant();
 }
 
 QVariant PostgresDialect::moneyValue(const Money &money) const
