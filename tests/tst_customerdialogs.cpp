@@ -19,6 +19,7 @@
 #include "core/database/BrowseQuery.h"
 #include "support/CustomerDesk.h"
 #include "support/ModalAnswers.h"
+#include "support/PageDesk.h"
 #include "support/ShopRows.h"
 #include "support/TestCommands.h"
 #include "support/TestDatabase.h"
@@ -249,7 +250,7 @@ private slots:
         ModalAnswers answers;
         if (customer == 0) {
             answers.add(On<TFormCustomerNew>([&](TFormCustomerNew *f) {
-                f->EditName->setText("Nový Jan");
+                TypeText(f->EditName, QStringLiteral("Nový Jan"));
                 drive(f);
             }));
             PressOn(desk.page()->Int64EditCustomerCustomer, Qt::Key_F2);
