@@ -256,7 +256,8 @@ QVariantList BrowseQuery::conditionRow(const QString &selectPart)
             return conditionRow(selectPart);
         }
     }
-    QSqlQuery q = ExecReadingQuery(text, m_markers, m_params);
+    // The condition's markers keep their values; the select part given has its own text.
+    QSqlQuery q = ExecReadingQuery(text, CommandMarkers(text), m_params);
     QueryRows rows(q, CurrentServer()->dialect());
     read(rows);
     return row;
