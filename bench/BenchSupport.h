@@ -70,15 +70,43 @@ inline qint64 count(const QString &text)
     return q.value(0).toLongLong();
 }
 
+// Values kept as they are read, in blocks that are never moved once filled: a vector's
+// doubling would move a large list's values some twenty times over, which no reader needs.
+class FloorValues {
+public:
+    // Room for `count` values at once, when the whole result's size is known.
+    void reserve(size_t count)
+    {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(count);
+    }
+    template<typename... Args>
+    void emplace_back(Args &&...args)
+    {
+        if (m_blocks.empty() || m_blocks.back().size() == m_blocks.back().capacity()) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(BlockSize);
+        }
+        m_blocks.back().emplace_back(std::forward<Args>(args)...);
+        ++m_size;
+    }
+    size_t size() const { return m_size; }
+
+private:
+    static constexpr size_t BlockSize = 256;
+    std::vector<std::vector<QVariant>> m_blocks;
+    size_t m_size = 0;
+};
+
 // The floor a list's read is measured against: the rows of a statement read the fastest way
 // the engine's own library gives them, every value made what the program keeps (a number, a
 // text in UTF-16, a timestamp as the server's text) and kept. SQLite: the statement stepped
 // on the connection's handle; PostgreSQL: the whole result at once, its cells read in place.
 // The values are handed back, to be freed outside a timing that the program's read also
 // leaves its freeing out of.
-inline std::vector<QVariant> floorRead(const QString &text, const QVariantMap &parameters = {})
+inline FloorValues floorRead(const QString &text, const QVariantMap &parameters = {})
 {
-    std::vector<QVariant> values;
+    FloorValues values;
     const QVariant handle = CurrentConnection().driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());

@@ -5,23 +5,53 @@
 #include "BenchSupport.h"
 
 #include "core/controls/FindBoxes.h"
+#include "core/database/BrowseQuery.h"
 #include "core/database/Commands.h"
+#include "core/database/Database.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVariantMap>
+#include <malloc.h>
 #include <vector>
 
 namespace bench {
 
 inline constexpr int Rounds = 5;
 
+// A round of a large list's read takes a fifth of a second or more, short enough for a busy
+// machine to move a median of five by a tenth: more rounds.
+inline constexpr int ListRounds = 11;
+
 // Reads every row and value of a statement, bound to its parameters, the fastest way the
 // engine allows (floorRead); gives the number of values.
 inline int bare(const QString &text, const QVariantMap &parameters = {})
 {
     return int(floorRead(text, parameters).size());
+}
+
+// The values of the bare reads that stand for a page's open lists: kept, as the page keeps
+// its rows, until the lists are closed between rounds, so that neither side's time holds
+// the freeing of what it read.
+inline std::vector<FloorValues> &heldReads()
+{
+    static std::vector<FloorValues> reads;
+    return reads;
+}
+
+// bare(), the values kept in heldReads().
+inline void held(const QString &text, const QVariantMap &parameters = {})
+{
+    heldReads().push_back(floorRead(text, parameters));
+}
+
+// glibc sorts the chunks freed since the last large allocation at the next one: after a
+// list of 100 000 rows is dropped, 25 to 40 ms that would fall on whichever side runs
+// next. Done here, untimed.
+inline void settleHeap()
+{
+    malloc_trim(0);
 }
 
 // The medians of `ours` and `theirs` in microseconds, run in turn `rounds` times;
@@ -37,12 +67,37 @@ inline std::pair<qint64, qint64> inTurn(const std::function<void()> &ours, const
         const qint64 theirTime = micro(theirs);
         if (between)
             between();
+        settleHeap();
         if (i >= 0) {
             a.push_back(oursTime);
             b.push_back(theirTime);
         }
     }
     return {median(a), median(b)};
+}
+
+// Opening `page`'s lists as at log-in (the open steps of OpenDatabase), in turn with
+// `bareStatements` (reading with held()). The page's lists are closed and the held values
+// dropped between rounds, untimed, so that each round starts as a log-in does, with no
+// earlier rows held while the new ones are read.
+inline std::pair<qint64, qint64> openedInTurn(QObject &page, const std::function<void()> &bareStatements)
+{
+    const auto times = inTurn(
+        [] {
+            if (!OpenDatabase())
+                throw EDatabaseError(QStringLiteral("the page did not open"));
+        },
+        bareStatements,
+        [&page] {
+            for (BrowseQuery *list : page.findChildren<BrowseQuery *>())
+                list->close();
+            heldReads().clear();
+        },
+        ListRounds);
+    // Left open, as after a log-in, for what is timed next.
+    if (!OpenDatabase())
+        throw EDatabaseError(QStringLiteral("the page did not open"));
+    return times;
 }
 
 // One key typed into a find box, which held nothing before: its proposals for `typed`, the

@@ -30,16 +30,12 @@ void runPage(const QString &engine, bool)
     TCustomerPage page;
     const QString list = CustomerListSql().join(QLatin1Char('\n'));
     figure(engine, QStringLiteral("opening the page at log-in (%1 customers)").arg(Customers),
-           inTurn([] {
-               if (!OpenDatabase())
-                   throw EDatabaseError(QStringLiteral("the page did not open"));
-           },
-                  [&] {
-                      bare(historyText(), {{QStringLiteral("ZAKAZNIK"), qint64(1)}});
-                      bare(list);
-                      bare(QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik "));
-                      bare(QStringLiteral("SELECT DOKLAD_PUJ,VIDEO,ZAKAZNIK,VRATIT FROM tab_pujckydetail WHERE PUJCENA=1"));
-                  }));
+           openedInTurn(page, [&] {
+               held(historyText(), {{QStringLiteral("ZAKAZNIK"), qint64(1)}});
+               held(list);
+               held(QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik "));
+               held(QStringLiteral("SELECT DOKLAD_PUJ,VIDEO,ZAKAZNIK,VRATIT FROM tab_pujckydetail WHERE PUJCENA=1"));
+           }));
 
     // One key typed into the name box: the proposals for the text, then the customer.
     TFindComboBox *box = page.ComboBoxCustomerName;

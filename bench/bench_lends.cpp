@@ -44,14 +44,10 @@ void runPage(const QString &engine, bool sqlite)
     LendsFilterInput today;
     today.days = std::pair(RunDate(), RunDate());
     figure(engine, QStringLiteral("opening the journal at log-in (%1 documents today)").arg(Documents),
-           inTurn([] {
-               if (!OpenDatabase())
-                   throw EDatabaseError(QStringLiteral("the journal did not open"));
-           },
-                  [&] {
-                      bare(journalText(today));
-                      bare(lines, {{QStringLiteral("DOKLAD"), qint64(Documents)}});
-                  }));
+           openedInTurn(page, [&] {
+               held(journalText(today));
+               held(lines, {{QStringLiteral("DOKLAD"), qint64(Documents)}});
+           }));
     print(QStringLiteral("%1: the status bar's sums over %2 documents: %3 ms")
               .arg(engine)
               .arg(page.ADOQueryLends->recordCount())

@@ -17,15 +17,11 @@ namespace {
 using bench::print;
 using bench::timed;
 
-// A round of either read takes a fifth of a second, short enough for a busy machine to
-// move a median of five by a tenth: more rounds.
-constexpr int ListRounds = 11;
-
 void runLists(const QString &engine)
 {
     BrowseQuery query;
     query.setSql(CustomerListSql());
-    std::vector<QVariant> bareValues;
+    bench::FloorValues bareValues;
     size_t bareCount = 0;
     const auto times = bench::inTurn([&] { query.open(); },
                                      [&] {
@@ -36,7 +32,7 @@ void runLists(const QString &engine)
                                          query.close();
                                          bareValues = {};
                                      },
-                                     ListRounds);
+                                     bench::ListRounds);
     bench::figure(engine,
                   QStringLiteral("opening the customer list (%1 rows, bare %2 values)")
                       .arg(bench::Customers)

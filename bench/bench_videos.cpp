@@ -47,15 +47,11 @@ void runPage(const QString &engine, bool)
 {
     TVideoPage page;
     figure(engine, QStringLiteral("opening the page at log-in (%1 videos)").arg(Videos),
-           inTurn([] {
-               if (!OpenDatabase())
-                   throw EDatabaseError(QStringLiteral("the page did not open"));
-           },
-                  [&] {
-                      bare(historyText(), {{QStringLiteral("VIDEO"), qint64(1)}});
-                      bare(listText(QString()));
-                      bare(countText(QString()));
-                  }));
+           openedInTurn(page, [&] {
+               held(historyText(), {{QStringLiteral("VIDEO"), qint64(1)}});
+               held(listText(QString()));
+               held(countText(QString()));
+           }));
     print(QStringLiteral("%1: status bar:%2%3").arg(engine, page.StatusText(), page.SumText()));
 
     // One key typed into the title box: the proposals for the text, then the video.
