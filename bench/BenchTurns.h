@@ -82,11 +82,12 @@ inline std::pair<qint64, qint64> inTurn(const std::function<void()> &ours, const
 // earlier rows held while the new ones are read.
 inline std::pair<qint64, qint64> openedInTurn(QObject &page, const std::function<void()> &bareStatements)
 {
+    const auto open = [] {
+        if (!OpenDatabase())
+            throw EDatabaseError(QStringLiteral("the page did not open"));
+    };
     const auto times = inTurn(
-        [] {
-            if (!OpenDatabase())
-                throw EDatabaseError(QStringLiteral("the page did not open"));
-        },
+        open,
         bareStatements,
         [&page] {
             for (BrowseQuery *list : page.findChildren<BrowseQuery *>())
@@ -94,9 +95,7 @@ inline std::pair<qint64, qint64> openedInTurn(QObject &page, const std::function
             heldReads().clear();
         },
         ListRounds);
-    // Left open, as after a log-in, for what is timed next.
-    if (!OpenDatabase())
-        throw EDatabaseError(QStringLiteral("the page did not open"));
+    open(); // left open, as after a log-in, for what is timed next
     return times;
 }
 
