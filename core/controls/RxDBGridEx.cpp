@@ -1,5 +1,6 @@
 #include "core/controls/RxDBGridEx.h"
 
+#include "core/controls/FocusRing.h"
 #include "core/database/DataSet.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QtMath>
 #include <QMenu>
 #include <QMouseEvent>
@@ -49,6 +51,7 @@ TRxDBGridEx::TRxDBGridEx(QWidget *parent) : QTableView(parent)
         if (OnTitleBtnClick)
             OnTitleBtnClick(this, column);
     });
+    ShowFocusRing(this);
     UpdateLayout();
 }
 
@@ -86,8 +89,9 @@ void TRxDBGridEx::FollowDataSet()
         selectionModel()->clearCurrentIndex();
         selectionModel()->clearSelection();
     } else {
-        int column = currentIndex().isValid() ? currentIndex().column() : -1;
-        if (column < 0 || isColumnHidden(column)) {
+        // A requery keeps the column the clerk stands in (the right he switches by Space).
+        int column = currentIndex().isValid() ? currentIndex().column() : m_currentColumn;
+        if (column < 0 || column >= model()->columnCount() || isColumnHidden(column)) {
             column = 0;
             while (column < model()->columnCount() - 1 && isColumnHidden(column))
                 ++column;
@@ -104,6 +108,8 @@ void TRxDBGridEx::FollowDataSet()
 // The person moved the grid: the data set follows.
 void TRxDBGridEx::FollowView(const QModelIndex &current)
 {
+    if (current.isValid())
+        m_currentColumn = current.column();
     DataSet *ds = dataSet();
     if (!ds || m_following || !current.isValid() || current.row() == ds->currentRow())
         return;
@@ -246,6 +252,19 @@ void TRxDBGridEx::mousePressEvent(QMouseEvent *event)
         if (GridCheckBoxHit(this, pos.x(), pos.y(), &field))
             OnClickCheckBox(this, field);
     }
+}
+
+void TRxDBGridEx::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && OnCheckBoxKey
+        && current.isValid() && IsBooleanColumn(current.column())) {
+        event->accept();
+        if (!event->isAutoRepeat()) // a held key switches once
+            OnCheckBoxKey(this, FieldName(current.column()));
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void TRxDBGridEx::mouseDoubleClickEvent(QMouseEvent *event)
@@ -457,6 +476,17 @@ void TRxDBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             painter->drawLine(r.bottomLeft(), r.bottomRight());
         if (m_grid->ColumnLines())
             painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+
+    // Whole rows show no current cell; the check-box cell that Space would switch shows it
+    // while the grid has the keys.
+    if (m_grid->RowSelect() && m_grid->hasFocus() && index == m_grid->currentIndex()
+        && m_grid->IsBooleanColumn(index.column())) {
+        painter->save();
+        painter->setPen(opt.palette.color(highlight ? QPalette::HighlightedText : QPalette::Text));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
         painter->restore();
     }
 }
