@@ -4,10 +4,12 @@
 // the panel set by keys (the journal's period moved to an earlier week), a condition
 // applied through "Filtr...", the filter switched off by "Vypnout filtr", and Esc closing
 // the panel with the focus back where it was.
+#include "catalogue/UCustomerPage.h"
 #include "catalogue/UFilter.h"
 #include "core/RunGlobals.h"
 #include "core/UValmedo.h"
 #include "core/controls/FilterPanel.h"
+#include "core/controls/RxDBGridEx.h"
 #include "core/database/BrowseQuery.h"
 #include "support/JournalShop.h"
 #include "support/LoggedInDesk.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -236,6 +239,40 @@ private slots:
         QVERIFY(!panel->IsOpen());
         QCOMPARE(panel->Strip()->width(), 32);
         QCOMPARE(desk.focus(), grid);
+    }
+
+    // A window coming or going under the resting mouse (the wait window of a filter) sends
+    // the list an enter at the mouse's place: the panel the key opened stays open. The mouse
+    // moving on over the list closes it, the focus in the page's number box.
+    void restingMouse()
+    {
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        AddJournal();
+        PanelDesk desk(db, Customers);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        TFilterPanel *panel = desk.window()->customerPage()->FilterPanel;
+        QWidget *rows = desk.window()->customerPage()->RxDBGridCustomer->viewport();
+        const auto mouseAt = [rows](QEvent::Type type, QPoint at) {
+            const QPointF local(at);
+            const QPointF global = rows->mapToGlobal(local);
+            if (type == QEvent::Enter) {
+                QEnterEvent enter(local, local, global);
+                QApplication::sendEvent(rows, &enter);
+            } else {
+                QMouseEvent move(type, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(rows, &move);
+            }
+        };
+        mouseAt(QEvent::MouseMove, QPoint(20, 20));
+        desk.key(Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(panel->IsOpen());
+        mouseAt(QEvent::Enter, QPoint(20, 20));
+        mouseAt(QEvent::MouseMove, QPoint(20, 20));
+        QVERIFY(panel->IsOpen());
+        QCOMPARE(desk.focusName(), QStringLiteral("CheckBoxCustomerCustomer"));
+        mouseAt(QEvent::MouseMove, QPoint(24, 20));
+        QVERIFY(!panel->IsOpen());
+        QCOMPARE(desk.focusName(), QStringLiteral("Int64EditCustomerCustomer"));
     }
 
 private:

@@ -17,10 +17,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QList>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -34,13 +36,30 @@ QList<QPointer<TFilterPanel>> &panels()
     return all;
 }
 
+// Whether a mouse move or enter event comes from the mouse passing: a window that comes or
+// goes under a resting mouse (the wait window of a filter) sends them at the place of the
+// last one, and a panel the keys opened stays open then.
+bool MousePassed(QEvent *event)
+{
+    static std::optional<QPointF> last;
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::Enter)
+        return false;
+    if (!event->isSinglePointEvent()) // an enter without a place
+        return true;
+    const QPointF place = static_cast<QSinglePointEvent *>(event)->globalPosition();
+    if (last == place)
+        return false;
+    last = place;
+    return true;
+}
+
 // Closes the open panels when the mouse moves over the widget it watches.
 class CloseOnMove : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        if (MousePassed(event))
             TFilterPanel::CloseAll();
         return false;
     }
@@ -190,7 +209,7 @@ void TFilterPanel::CloseOnMouseMove(QWidget *widget)
 bool TFilterPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_strip || m_strip->isAncestorOf(qobject_cast<QWidget *>(watched))) {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        if (MousePassed(event))
             Open();
         return false;
     }
