@@ -124,9 +124,11 @@ void ShowProgress(const QString &detail)
     form->LabelSpecification->setText(DisplayText(detail));
     form->show();
     NoteShownWindow(form);
-    // Painted now: the long work that follows processes no messages.
+    // Painted now: the long work that follows processes no messages. The keys typed
+    // meanwhile wait for the work to end: one handled inside it (the next digit of a date
+    // that filters at every key) would be lost.
     form->repaint();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ShowPainted(QWidget *window)
