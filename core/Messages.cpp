@@ -124,11 +124,9 @@ void ShowProgress(const QString &detail)
     form->LabelSpecification->setText(DisplayText(detail));
     form->show();
     NoteShownWindow(form);
-    // Painted now: the long work that follows processes no messages. The keys typed
-    // meanwhile wait for the work to end: one handled inside it (the next digit of a date
-    // that filters at every key) would be lost.
+    // Painted now: the long work that follows processes no messages.
     form->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
 }
 
 void ShowPainted(QWidget *window)
