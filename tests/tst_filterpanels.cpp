@@ -8,6 +8,7 @@
 #include "catalogue/UFilter.h"
 #include "core/RunGlobals.h"
 #include "core/UValmedo.h"
+#include "core/controls/DateTimePicker.h"
 #include "core/controls/FilterPanel.h"
 #include "core/controls/RxDBGridEx.h"
 #include "core/database/BrowseQuery.h"
@@ -49,9 +50,10 @@ struct PanelPage {
     QList<qint64> all;
 };
 
-// The journal (JournalShop, run date Thursday 10 December 2026): last week, 30 November to
-// 6 December, holds document 4 alone. The period goes from "dnešní den" down to "jiné
-// období", and each date is typed section by section.
+// The journal (JournalShop, run date Thursday 10 December 2026, and document 7 of Sunday 29
+// November): last week, 30 November to 6 December, holds document 4 alone. The period goes
+// from "dnešní den" down to "jiné období", and each date is typed as its digits (a date box
+// goes on to the next part once a part is whole).
 const PanelPage Journal{TFormValmedo::PageLends,
                         "ADOQueryLends",
                         "RxDBGridLends",
@@ -59,12 +61,12 @@ const PanelPage Journal{TFormValmedo::PageLends,
                         "ButtonLendsFilter",
                         "ButtonLendsReset",
                         "ActionLendsPrint",
-                        {"<Tab>", "<Down>", "<Down>", "<Down>", "<Down>", "<Tab>", "30.11.2026", "<Tab>",
-                         "6.12.2026"},
+                        {"<Tab>", "<Down>", "<Down>", "<Down>", "<Down>", "<Tab>", "30112026", "<Tab>",
+                         "6122026"},
                         {4},
                         "WHERE tab_pujcky.DOKLAD=2",
                         {2},
-                        {1, 2, 3, 4, 5, 6}};
+                        {1, 2, 3, 4, 5, 6, 7}};
 const PanelPage Customers{TFormValmedo::PageCustomer,
                           "ADOQueryCustomer",
                           "RxDBGridCustomer",
@@ -174,6 +176,7 @@ private slots:
         QFETCH(const PanelPage *, page);
         OPEN_TEST_DATABASE(db);
         AddJournal();
+        AddDocument(7, true, QDateTime(QDate(2026, 11, 29), QTime(18, 0)), 1, 1);
         PanelDesk desk(db, *page);
         QVERIFY2(desk.isReady(), qPrintable(desk.error()));
         auto *valmedoPage = static_cast<TValmedoPage *>(desk.window()->notebook()->currentWidget());
@@ -206,6 +209,13 @@ private slots:
 
         // A filter of the panel set by keys.
         desk.steps(page->filterKeys);
+        if (page == &Journal) {
+            const auto date = [&desk](const char *picker) {
+                return desk.window()->findChild<TDateTimePicker *>(QLatin1String(picker))->Date();
+            };
+            QCOMPARE(date("DateTimePickerLendsFirst"), QDate(2026, 11, 30));
+            QCOMPARE(date("DateTimePickerLendsSecond"), QDate(2026, 12, 6));
+        }
         QCOMPARE(desk.listed(page->list), page->filtered);
         QVERIFY(panel->IsOpen());
 
