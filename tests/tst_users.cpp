@@ -462,6 +462,10 @@ private slots:
         };
         QList<bool> shown; // each right in the list after its Space
         ModalAnswers answers({On<TFormUser>([&](TFormUser *form) {
+                                  tabTo(form, form->RxDBGridEx, true);
+                                  // The name is the current cell, never the hidden key.
+                                  QCOMPARE(form->RxDBGridEx->FieldName(form->RxDBGridEx->currentIndex().column()),
+                                           QStringLiteral("UZIVATEL"));
                                   key(form, Qt::Key_Return); // "Přidat", the default button
                                   QCOMPARE(form->ADOQueryUser->value(QStringLiteral("UZIVATEL")).toString(),
                                            QStringLiteral("jana"));

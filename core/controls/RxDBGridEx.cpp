@@ -51,6 +51,18 @@ TRxDBGridEx::TRxDBGridEx(QWidget *parent) : QTableView(parent)
         if (OnTitleBtnClick)
             OnTitleBtnClick(this, column);
     });
+    // A current cell whose column is hidden (the key a window hides once its list is open)
+    // moves to the first column shown, so that the arrows start from a cell the clerk sees.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        const QModelIndex current = currentIndex();
+        if (size != 0 || !current.isValid() || current.column() != column)
+            return;
+        int shown = 0;
+        while (shown < model()->columnCount() && (shown == column || isColumnHidden(shown)))
+            ++shown;
+        if (shown < model()->columnCount())
+            selectionModel()->setCurrentIndex(model()->index(current.row(), shown), QItemSelectionModel::NoUpdate);
+    });
     ShowFocusRing(this);
     UpdateLayout();
 }
@@ -484,9 +496,11 @@ void TRxDBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (m_grid->RowSelect() && m_grid->hasFocus() && index == m_grid->currentIndex()
         && m_grid->IsBooleanColumn(index.column())) {
         painter->save();
-        painter->setPen(opt.palette.color(highlight ? QPalette::HighlightedText : QPalette::Text));
+        QPen pen(opt.palette.color(highlight ? QPalette::HighlightedText : QPalette::Text), 2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+        painter->drawRect(QRectF(opt.rect).adjusted(1, 1, -1, -1));
         painter->restore();
     }
 }
