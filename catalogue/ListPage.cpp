@@ -374,6 +374,7 @@ TFilterPanel *TListPage::CreateFilter(const char *stripName, const char *panelNa
     auto *filter = new TFilterPanel(this, QLatin1String(stripName), QLatin1String(panelName), filterLabel(), numberBox);
     for (QWidget *part : closers)
         TFilterPanel::CloseOnMouseMove(part);
+    setFilterPanel(filter);
     return filter;
 }
 

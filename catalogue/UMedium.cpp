@@ -58,6 +58,10 @@ TFormMedium::TFormMedium(QWidget *parent) : TFormCodeBook(MediaBook(), parent)
     RxDBGridEx->OnMouseDown = [this](TRxDBGridEx *grid, QMouseEvent *event) {
         RunReported([&] { RxDBGridMouseDown(grid, event); });
     };
+    // Space on the "Dab." cell switches it as a press in its box does.
+    RxDBGridEx->OnCheckBoxKey = [this](TRxDBGridEx *, const QString &field) {
+        RunReported([&] { ToggleDubbing(field); });
+    };
     resize(610, 300);
     FormMedium = this;
 }
@@ -92,7 +96,13 @@ void TFormMedium::RxDBGridMouseDown(TRxDBGridEx *grid, QMouseEvent *event)
         return;
     const QPoint pos = event->position().toPoint();
     QString field;
-    if (!GridCheckBoxHit(grid, pos.x(), pos.y(), &field) || field.toUpper() != Dubbing)
+    if (GridCheckBoxHit(grid, pos.x(), pos.y(), &field))
+        ToggleDubbing(field);
+}
+
+void TFormMedium::ToggleDubbing(const QString &field)
+{
+    if (field.toUpper() != Dubbing)
         return;
     const int id = CurrentId();
     if (RunChange([id] { ToggleMediumDubbing(id); }))

@@ -5,7 +5,8 @@ class QKeyEvent;
 class QMouseEvent;
 
 // " Nosiče a ceny": the media a video can be on, each with its rental fee and late fee per
-// day, its deposit and its dubbing flag (a press in the "Dab." check box switches it), and
+// day, its deposit and its dubbing flag (a press in the "Dab." check box, or Space on its
+// cell, switches it), and
 // the default medium the new video gets. Esc does not close this window; the close box
 // and "Storno" do, undoing every change made in it.
 class TFormMedium : public TFormCodeBook {
@@ -24,6 +25,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Switches the current medium's dubbing when `field` is its column.
+    void ToggleDubbing(const QString &field);
 };
 
 // The one media window while it is open (null otherwise).

@@ -127,6 +127,10 @@ TFormUser::TFormUser(QWidget *parent)
     RxDBGridEx->OnMouseDown = [this](TRxDBGridEx *grid, QMouseEvent *event) {
         RunReported([&] { RxDBGridPlusMouseDown(grid, event); });
     };
+    // Space on a right's cell switches it as a press in its box does.
+    RxDBGridEx->OnCheckBoxKey = [this](TRxDBGridEx *, const QString &field) {
+        RunReported([&] { ToggleRight(field.toUpper()); });
+    };
     auto dataChange = [this] { RunReported([this] { DataSourceUserDataChange(); }); };
     connect(ADOQueryUser, &DataSet::currentRowChanged, this, dataChange);
     connect(ADOQueryUser, &QAbstractItemModel::modelReset, this, dataChange);

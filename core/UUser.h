@@ -8,8 +8,8 @@ class QPushButton;
 class TRxDBGridEx;
 
 // " Uživatelé a hesla": the program's users with their nine rights as check boxes. Users
-// are added, get a new password or are removed, and a click on a check box switches that
-// right. The main window runs the whole window inside one transaction (ActionUser):
+// are added, get a new password or are removed, and a click on a check box (or Space on its
+// cell) switches that right. The main window runs the whole window inside one transaction (ActionUser):
 // committed on Ok, rolled back otherwise; every statement here runs under the frame's
 // savepoint, so a refused one undoes only itself.
 class TFormUser : public QDialog {

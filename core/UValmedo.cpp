@@ -19,6 +19,7 @@
 #include "core/USetupVideo.h"
 #include "core/Utils.h"
 #include "core/controls/FilterPanel.h"
+#include "core/controls/FocusRing.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
+#include <QStyleOptionMenuItem>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -71,6 +73,21 @@ const char *const PageButtonNames[] = {
 };
 const char *const PageButtonCaptions[] = {
     "Zákazníci [F5]", "Video [F6]", "Půjčení [F7]", "Vracení [F8]", "Doklady [F9]",
+};
+
+// The menu bar draws its current title selected while the bar has the keys (after F10 or
+// a lone Alt), as it does while that title's menu is open: the clerk sees where the keys go.
+class TMainMenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override
+    {
+        QMenuBar::initStyleOption(option, action);
+        if (hasFocus() && action == activeAction())
+            option->state |= QStyle::State_Selected | QStyle::State_Sunken;
+    }
 };
 
 bool UserHasRight(const QString &right)
@@ -178,6 +195,7 @@ TFormValmedo::TFormValmedo(const TValmedoParts &parts, QWidget *parent)
     statusLayout->addWidget(LabelDateTime);
     ListBox = new QListWidget(PanelStatus);
     ListBox->setObjectName(QStringLiteral("ListBox"));
+    ShowFocusRing(ListBox);
     statusLayout->addWidget(ListBox, 1);
     layout->addWidget(PanelStatus);
     // Moving over the frame's panels folds away an open filter panel.
@@ -309,6 +327,18 @@ void TFormValmedo::createActions()
         });
     }
 
+    // The filter key opens the filter panel of the page shown (the customers, the videos,
+    // the journal) with the focus in its first control.
+    QAction *filterKey = new QAction(this);
+    filterKey->setObjectName(QStringLiteral("FilterPanelKey"));
+    filterKey->setShortcut(FilterPanelKey);
+    addAction(filterKey);
+    connect(filterKey, &QAction::triggered, this, [this] {
+        const auto *page = static_cast<TValmedoPage *>(Notebook->currentWidget());
+        if (TFilterPanel *panel = page ? page->filterPanel() : nullptr)
+            panel->OpenByKey();
+    });
+
     // F10 does what a lone Alt does: the menu bar takes the keys on its first menu, the
     // arrows and Enter walk it and Esc gives the keys back. The bar watches its window for
     // the press and release of Alt, so the key hands it those two.
@@ -326,7 +356,8 @@ void TFormValmedo::createActions()
 
 void TFormValmedo::createMenu()
 {
-    QMenuBar *bar = menuBar();
+    auto *bar = new TMainMenuBar(this);
+    setMenuBar(bar);
     bar->setObjectName(QStringLiteral("MainMenu"));
     auto menu = [bar](const QString &name, const QString &title) {
         QMenu *m = bar->addMenu(title);

@@ -11,6 +11,7 @@
 class BrowseQuery;
 class QAction;
 class QLabel;
+class TFilterPanel;
 
 // An action of the main window (null without the window).
 QAction *WindowAction(ValmedoAction action);
@@ -35,6 +36,8 @@ public:
     QWidget *numberField() const;
     // The "Filtr..." label of a filtered page list, or null.
     QLabel *filterLabel() const { return m_filterLabel; }
+    // The page's slide-out filter panel, or null; the main window's filter key opens it.
+    TFilterPanel *filterPanel() const { return m_filterPanel; }
     // The page's list query, null until the page has one.
     BrowseQuery *listQuery() const { return m_listQuery; }
     void setListQuery(BrowseQuery *query) { m_listQuery = query; }
@@ -46,6 +49,7 @@ public:
 
 protected:
     void setFilterLabel(const QString &objectName);
+    void setFilterPanel(TFilterPanel *panel) { m_filterPanel = panel; }
     // Answers the desk's changes of `subject`: by `answer`, or without one by requeryList.
     void followDesk(DeskSubject subject, std::function<void(const QVariant &key)> answer = {});
     // Runs each handler (reporting its errors) when its action of the main window fires.
@@ -55,5 +59,6 @@ private:
     QString m_caption;
     QString m_numberFieldName;
     QLabel *m_filterLabel = nullptr;
+    TFilterPanel *m_filterPanel = nullptr;
     BrowseQuery *m_listQuery = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "core/USetupVideo.h"
 #include "core/Utils.h"
 #include "core/controls/ActionKeys.h"
+#include "core/controls/FocusRing.h"
 #include "core/controls/Int64Edit.h"
 #include "core/database/DataSetRoutines.h"
 #include "core/database/Lookups.h"
@@ -18,6 +19,7 @@
 #include "rental/LendStore.h"
 #include "rental/LendTransaction.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -160,6 +162,9 @@ void TFormLend::createCalendar()
     connect(MonthCalendar, &QCalendarWidget::clicked, this,
             [this](const QDate &date) { RunReported([this, date] { MonthCalendarClick(date); }); });
     connect(MonthCalendar, &QCalendarWidget::selectionChanged, this, &TFormLend::MonthCalendarSelectionChanged);
+    // Its days are a table that takes the focus in the calendar's place.
+    if (auto *days = MonthCalendar->findChild<QAbstractItemView *>())
+        ShowFocusRing(days);
     row->addWidget(MonthCalendar, 1);
 
     auto *days = new QVBoxLayout;

@@ -12,6 +12,7 @@
 #include "core/controls/DateTimePicker.h"
 #include "core/controls/FindBoxes.h"
 #include "core/controls/Int64Edit.h"
+#include "core/controls/RadioGroup.h"
 #include "core/controls/RxDBGridEx.h"
 #include "core/database/BrowseQuery.h"
 #include "core/database/DataSetRoutines.h"
@@ -268,6 +269,10 @@ void TLendsPage::createFilterControls(QWidget *panel)
     }
     DateTimePickerLendsFirst->setObjectName(QStringLiteral("DateTimePickerLendsFirst"));
     DateTimePickerLendsSecond->setObjectName(QStringLiteral("DateTimePickerLendsSecond"));
+    // Each group is one Tab stop on its ticked choice; the arrows tick the next (and filter).
+    UseRadioGroupKeys({RadioButtonOperationAll, RadioButtonOperationLend, RadioButtonOperationBack});
+    UseRadioGroupKeys({RadioButtonLendsAll, RadioButtonLendsToday, RadioButtonLendsWeek, RadioButtonLendsMonth,
+                       RadioButtonLendsYear, RadioButtonLendsOther});
 
     CheckBoxLendsVoucher = column.CheckBox("CheckBoxLendsVoucher", QStringLiteral("Doklady (od - do):"));
     Int64EditLendsVoucherFirst = column.Number("Int64EditLendsVoucherFirst", 1);

@@ -1,5 +1,6 @@
 #include "reports/UPreview.h"
 
+#include "core/DialogButton.h"
 #include "core/Messages.h"
 #include "core/Modal.h"
 #include "core/RunReported.h"
@@ -191,11 +192,12 @@ void TFormPreview::createPanel()
 
 namespace {
 
+// Enter or keypad Enter presses the focused button, as Space does (the window has no action
+// of its own on Enter).
 QPushButton *Button(QWidget *parent, const char *name, const QString &text, int width = 76)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new TDialogButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
     button->setMinimumWidth(width);
     return button;
 }

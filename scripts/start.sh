@@ -5,13 +5,21 @@
 # by default ~/Valmedo4; set VALMEDO_HOME to choose another.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VALMEDO_BUILD_DIR:-$root/build}
 say() { printf '\n== Valmedo 4: %s\n' "$*"; }
 say "checking the Debian packages it needs (missing ones are installed)"
 bash "$root/scripts/install-deps.sh"
-say "building the program ${VALMEDO_BUILD_DIR:-$root/build}/valmedo4 (the first build takes some minutes)"
-bash "$root/scripts/build.sh" valmedo4
+if [ -f "$build/CMakeCache.txt" ]; then
+  # A build tree made before: only what changed is built (a changed CMakeLists.txt or a
+  # source file added or removed configures it again by itself).
+  say "building what changed in $build/valmedo4"
+  cmake --build "$build" -j"$(nproc)" --target valmedo4
+else
+  say "building the program $build/valmedo4 (the first build takes some minutes)"
+  bash "$root/scripts/build.sh" valmedo4
+fi
 work=${VALMEDO_HOME:-$HOME/Valmedo4}
 mkdir -p "$work"
 cd "$work"
 say "starting in $work"
-exec "${VALMEDO_BUILD_DIR:-$root/build}/valmedo4" "$@"
+exec "$build/valmedo4" "$@"

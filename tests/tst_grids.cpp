@@ -4,6 +4,7 @@
 #include "core/Grids.h"
 #include "core/database/Errors.h"
 #include "core/database/MemoryTable.h"
+#include "core/controls/FocusRing.h"
 #include "core/controls/RxDBGridEx.h"
 #include "support/ModalAnswers.h"
 #include "support/TestDatabase.h"
@@ -16,6 +17,7 @@
 #include <QStandardItemModel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QFontMetrics>
 #include <QTest>
@@ -327,6 +329,9 @@ private slots:
     void mouseInData();
     void followsAfterThrowingSlot();
     void popupFromHeaders();
+    void focusShown_data();
+    void focusShown();
+    void checkBoxKey();
 };
 
 
@@ -836,6 +841,85 @@ void TestGrids::popupFromHeaders()
         QCOMPARE(menu.pos(), area->mapToGlobal(pos));
         menu.close();
     }
+}
+
+// A grid that has the keyboard focus is drawn otherwise than one without it, an empty grid
+// too, and a plain list (the log) the same way; the focus leaving gives the old picture back.
+void TestGrids::focusShown_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::newRow("grid") << "grid";
+    QTest::newRow("empty grid") << "empty";
+    QTest::newRow("list box") << "listbox";
+}
+
+void TestGrids::focusShown()
+{
+    QFETCH(QString, list);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new QLineEdit(&window);
+    layout->addWidget(edit);
+    BasketGrid fixture;
+    QListWidget box;
+    QAbstractScrollArea *view = &fixture.grid;
+    if (list == QLatin1String("listbox")) {
+        box.addItems({"09:00 Přihlášení", "09:05 Transakce"});
+        box.setCurrentRow(1);
+        view = &box;
+        ShowFocusRing(&box);
+    } else if (list == QLatin1String("empty")) {
+        fixture.table.emptyTable();
+    }
+    layout->addWidget(view);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    const QImage unfocused = view->grab().toImage();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view);
+    const QImage focused = view->grab().toImage();
+    QVERIFY(focused != unfocused);
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(view->grab().toImage(), unfocused);
+}
+
+// Space on the current cell of a Boolean column switches it as a press in its box does
+// (OnCheckBoxKey with its field); in a grid of whole rows that cell shows it has the keys.
+// Space on another cell switches nothing.
+void TestGrids::checkBoxKey()
+{
+    BasketGrid fixture;
+    TRxDBGridEx &grid = fixture.grid;
+    grid.SetRowSelect(true);
+    grid.setColumnWidth(3, 80);
+    QStringList switched;
+    grid.OnCheckBoxKey = [&](TRxDBGridEx *, const QString &field) { switched << field; };
+    showGrid(grid);
+    grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    fixture.table.first();
+    QCOMPARE(grid.currentIndex().column(), 0);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    QVERIFY(switched.isEmpty());
+    const QRect cell = grid.visualRect(fixture.table.index(0, 3));
+    const QImage before = grid.viewport()->grab().toImage().copy(cell);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&grid, Qt::Key_Right);
+    QCOMPARE(grid.currentIndex().column(), 3);
+    QVERIFY(grid.viewport()->grab().toImage().copy(cell) != before);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    QCOMPARE(switched, QStringList({"ZDARMA"}));
+    // The rows read again keep the column: the next Space switches the same field.
+    fixture.table.emptyTable();
+    fixture.table.append({{"VIDEO", 1}, {"TITUL", "Hora"}, {"ZDARMA", false}});
+    QCOMPARE(grid.currentIndex(), fixture.table.index(0, 3));
+    QTest::keyClick(&grid, Qt::Key_Space);
+    QCOMPARE(switched, QStringList({"ZDARMA", "ZDARMA"}));
 }
 
 QTEST_MAIN(TestGrids)

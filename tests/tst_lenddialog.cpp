@@ -35,6 +35,7 @@
 #include "support/TestCommands.h"
 #include "support/TestLends.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -514,12 +515,23 @@ void TestLendDialog::dayButtonsAndCalendarByKeys()
         QCOMPARE(form->focusWidget(), form->Int64EditVideo);
         QCOMPARE(form->MonthCalendar->selectedDate(), QDate(2005, 11, 9));
 
+        // The calendar's days are framed while they have the keys (the frame along their
+        // left edge, on Mondays: the chosen day is a Wednesday).
+        auto *days = form->MonthCalendar->findChild<QAbstractItemView *>();
+        const QRect area = days->viewport()->geometry();
+        const QRect edge(area.left(), area.top(), 2, area.height());
+        const QImage unfocused = days->grab().toImage().copy(edge);
         QStringList walk;
+        bool framed = false;
         for (int i = 0; i < 3; ++i) {
             Key(form, Qt::Key_Tab);
             walk << form->focusWidget()->objectName();
+            if (form->focusWidget() == days)
+                framed = days->grab().toImage().copy(edge) != unfocused;
         }
         QCOMPARE(walk, QStringList({"EditTitle", "qt_calendar_calendarview", "Button1Day"}));
+        QVERIFY(framed);
+        QCOMPARE(days->grab().toImage().copy(edge), unfocused);
         Key(form, Qt::Key_2);
         QCOMPARE(desk.lines(), QStringLiteral("1:8.11./2/-"));
         TypeText(form->focusWidget(), QStringLiteral("š")); // the Czech keyboard's 3

@@ -312,6 +312,52 @@ private slots:
         QVERIFY(desk.window()->isVisible());
     }
 
+    // The bar shows that it has the keys: after F10 or a lone Alt its first title is drawn
+    // as while its menu is open, the other titles as before. Esc gives the keys back to the
+    // box they came from and the bar its old look.
+    void menuBarShowsKeys_data()
+    {
+        QTest::addColumn<bool>("alt");
+        QTest::newRow("F10") << false;
+        QTest::newRow("Alt") << true;
+    }
+    void menuBarShowsKeys()
+    {
+        QFETCH(bool, alt);
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        Desk desk(db);
+        QVERIFY(QTest::qWaitForWindowActive(desk.window()));
+        desk.window()->setPageIndex(TFormValmedo::PageCustomer);
+        QLineEdit *field = desk.edit();
+        QTest::keyClicks(field, QStringLiteral("12"));
+        QMenuBar *bar = desk.window()->menuBar();
+        const QImage before = bar->grab().toImage();
+        if (alt) {
+            QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(field, Qt::Key_Alt);
+        } else {
+            KeyToDesk(Qt::Key_F10);
+        }
+        QAction *title = bar->activeAction();
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("&Valmedo"));
+        const QImage keys = bar->grab().toImage();
+        for (QAction *a : bar->actions()) {
+            const QRect r = bar->actionGeometry(a);
+            QVERIFY2((keys.copy(r) != before.copy(r)) == (a == title), qPrintable(a->text()));
+        }
+        KeyToDesk(Qt::Key_Down);
+        QVERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        const QRect r = bar->actionGeometry(title);
+        QCOMPARE(keys.copy(r), bar->grab().toImage().copy(r));
+        KeyToDesk(Qt::Key_Escape);
+        KeyToDesk(Qt::Key_Escape);
+        QVERIFY(!bar->activeAction());
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QCOMPARE(bar->grab().toImage(), before);
+    }
+
     // The refresh, the two find windows and the day overview by their keys, from the number
     // field, which keeps the keys.
     void panelButtonKeys()

@@ -154,6 +154,38 @@ private slots:
         QCOMPARE(form->QRPreview->PageNumber(), 1);
     }
 
+    // Enter and the keypad's Enter press the focused button as Space does: the paging
+    // buttons page, "Tisk..." opens the print dialog, "Zavřít" closes the window.
+    void enterPressesFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << (Qt::KeypadModifier | Qt::Key_Enter).toCombined();
+    }
+    void enterPressesFocusedButton()
+    {
+        QFETCH(int, key);
+        const QKeyCombination enter = QKeyCombination::fromCombined(key);
+        PagedReport three(3);
+        QPointer<TFormPreview> form = Open(three.prepared());
+        const auto press = [&](QPushButton *button) {
+            button->setFocus();
+            QTest::keyClick(button, enter.key(), enter.keyboardModifiers());
+        };
+        for (const auto &[button, page] : {std::pair(form->BitBtnNext, 2), std::pair(form->BitBtnLast, 3),
+                                           std::pair(form->BitBtnPrev, 2), std::pair(form->BitBtnFirst, 1)}) {
+            press(button);
+            QCOMPARE(form->QRPreview->PageNumber(), page);
+        }
+        {
+            ModalAnswers answers({Reject()});
+            press(form->BitBtnPrintSetup);
+            QCOMPARE(ModalWindows(answers).value(0).className, QStringLiteral("TFormPrint"));
+        }
+        press(form->BitBtnClose);
+        QTRY_VERIFY(!form || !form->isVisible());
+    }
+
     void pageBox()
     {
         PagedReport three(3);

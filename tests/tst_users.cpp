@@ -12,6 +12,7 @@
 #include "core/UValmedo.h"
 #include "core/TransactionFrame.h"
 #include "core/controls/RxDBGridEx.h"
+#include "support/Clerk.h"
 #include "support/LoggedInDesk.h"
 #include "support/ModalAnswers.h"
 #include "support/TestCommands.h"
@@ -430,6 +431,76 @@ private slots:
         QVERIFY(GetUserRight(QStringLiteral("petr"), right));
         QVERIFY(!GetUserRight(QStringLiteral("petr"), QStringLiteral("ZAKAZNIK_EDITACE")));
         QVERIFY(!GetUserRight(QStringLiteral("karel"), right));
+    }
+
+    // The whole set-up of a new user by keys: the window from the menu, "Přidat" and the
+    // new user's dialog, then in the grid the arrows to each right and Space on it, Ok. The
+    // nine rights read back from the database are the column defaults switched.
+    void rightsByKeys_data() { AddEngineRows(); }
+    void rightsByKeys()
+    {
+        OPEN_TEST_DATABASE(db);
+        LoggedInDesk desk(db);
+        desk.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(desk.window()));
+        // An answered window is shown without blocking and the offscreen platform may leave
+        // the main window active, whose Enter would take the key: the window is made active
+        // and the keys go to its focused control.
+        const auto key = [](QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            if (QApplication::activeWindow() != window) {
+                window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(window));
+            }
+            QTest::keyClick(window->focusWidget(), key, modifiers);
+        };
+        // Tab or Shift+Tab until `target` has the focus (at most as often as the window
+        // has controls).
+        const auto tabTo = [&key](QWidget *window, QWidget *target, bool back) {
+            for (int i = 0; i < 12 && window->focusWidget() != target; ++i)
+                key(window, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            QCOMPARE(window->focusWidget(), target);
+        };
+        QList<bool> shown; // each right in the list after its Space
+        ModalAnswers answers({On<TFormUser>([&](TFormUser *form) {
+                                  tabTo(form, form->RxDBGridEx, true);
+                                  // The name is the current cell, never the hidden key.
+                                  QCOMPARE(form->RxDBGridEx->FieldName(form->RxDBGridEx->currentIndex().column()),
+                                           QStringLiteral("UZIVATEL"));
+                                  key(form, Qt::Key_Return); // "Přidat", the default button
+                                  QCOMPARE(form->ADOQueryUser->value(QStringLiteral("UZIVATEL")).toString(),
+                                           QStringLiteral("jana"));
+                                  tabTo(form, form->RxDBGridEx, true);
+                                  for (const QString &right : UserRightColumns()) {
+                                      key(form, Qt::Key_Right);
+                                      const int column = form->RxDBGridEx->currentIndex().column();
+                                      QCOMPARE(form->RxDBGridEx->FieldName(column), right);
+                                      key(form, Qt::Key_Space);
+                                      shown << form->ADOQueryUser->value(right).toBool();
+                                  }
+                                  QCOMPARE(form->ADOQueryUser->value(QStringLiteral("UZIVATEL")).toString(),
+                                           QStringLiteral("jana"));
+                                  tabTo(form, form->ButtonOk, false);
+                                  key(form, Qt::Key_Return);
+                              }),
+                              On<TFormUserNew>([&](TFormUserNew *form) {
+                                  QTest::keyClicks(form->EditUser, QStringLiteral("jana"));
+                                  key(form, Qt::Key_Tab);
+                                  QTest::keyClicks(form->focusWidget(), QStringLiteral("Heslo7"));
+                                  key(form, Qt::Key_Tab);
+                                  QTest::keyClicks(form->focusWidget(), QStringLiteral("Heslo7"));
+                                  key(form, Qt::Key_Return);
+                              })});
+        KeyToDesk(Qt::Key_N, Qt::AltModifier);
+        KeyToDesk(Qt::Key_U);
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(ModalWindows(answers).value(0).result, int(QDialog::Accepted));
+        QList<int> stored;
+        for (const QString &right : UserRightColumns())
+            stored << RightValue(QStringLiteral("jana"), right);
+        // Customer and video editing were on, the rest off.
+        QCOMPARE(stored, QList<int>({0, 1, 1, 0, 1, 1, 1, 1, 1}));
+        QCOMPARE(shown, QList<bool>({false, true, true, false, true, true, true, true, true}));
+        QVERIFY(CheckUserPassword(QStringLiteral("jana"), QStringLiteral("Heslo7")));
     }
 
     // The last user holding ADMIN keeps it: neither switching it off nor removing him

@@ -8,17 +8,21 @@
 #include "core/controls/Int64Edit.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QList>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -32,13 +36,30 @@ QList<QPointer<TFilterPanel>> &panels()
     return all;
 }
 
+// Whether a mouse move or enter event comes from the mouse passing: a window that comes or
+// goes under a resting mouse (the wait window of a filter) sends them at the place of the
+// last one, and a panel the keys opened stays open then.
+bool MousePassed(QEvent *event)
+{
+    static std::optional<QPointF> last;
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::Enter)
+        return false;
+    if (!event->isSinglePointEvent()) // an enter without a place
+        return true;
+    const QPointF place = static_cast<QSinglePointEvent *>(event)->globalPosition();
+    if (last == place)
+        return false;
+    last = place;
+    return true;
+}
+
 // Closes the open panels when the mouse moves over the widget it watches.
 class CloseOnMove : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        if (MousePassed(event))
             TFilterPanel::CloseAll();
         return false;
     }
@@ -56,6 +77,7 @@ TFilterPanel::TFilterPanel(QWidget *page, const QString &stripName, const QStrin
     m_strip->setFrameShadow(QFrame::Raised);
     m_strip->setMouseTracking(true);
     m_strip->installEventFilter(this);
+    m_strip->setToolTip(QStringLiteral("Filtr [%1]").arg(FilterPanelKey.toString(QKeySequence::NativeText)));
     auto *stripLayout = new QVBoxLayout(m_strip);
     stripLayout->setContentsMargins(1, 1, 1, 1);
     if (label) {
@@ -98,6 +120,71 @@ void TFilterPanel::Close()
     m_panel->hide();
     m_panel->setFixedWidth(0);
     m_strip->setFixedWidth(StripClosed);
+    if (m_byKey) {
+        m_byKey = false;
+        qApp->removeEventFilter(this);
+    }
+}
+
+void TFilterPanel::OpenByKey()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && !m_panel->isAncestorOf(focus))
+        m_returnFocus = focus;
+    Open();
+    if (!m_byKey) {
+        m_byKey = true;
+        // The panel's keys reach its controls first (a box would take Esc for itself).
+        qApp->installEventFilter(this);
+    }
+    const QList<QWidget *> stops = TabStops();
+    if (!stops.isEmpty())
+        stops.first()->setFocus(Qt::TabFocusReason);
+}
+
+QList<QWidget *> TFilterPanel::TabStops() const
+{
+    QList<QWidget *> stops;
+    for (QWidget *w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain()) {
+        if (m_panel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled()
+            && w->isVisibleTo(m_panel))
+            stops << w;
+    }
+    return stops;
+}
+
+bool TFilterPanel::panelKey(QWidget *receiver, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_panel->isAncestorOf(receiver))
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->key() == Qt::Key_Escape) {
+        closeByKey();
+        return true;
+    }
+    const bool back = key->key() == Qt::Key_Backtab
+        || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (key->key() != Qt::Key_Tab && !back)
+        return false;
+    // Within the panel the window's Tab order walks its controls (a date box its day, month
+    // and year first); from either end the walk comes round to the other.
+    const QList<QWidget *> stops = TabStops();
+    if (stops.isEmpty() || receiver != (back ? stops.first() : stops.last()))
+        return false;
+    (back ? stops.last() : stops.first())->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
+void TFilterPanel::closeByKey()
+{
+    const QPointer<QWidget> back = m_returnFocus;
+    Close();
+    if (back && back->isVisible() && back->isEnabled())
+        back->setFocus(Qt::OtherFocusReason);
+    else if (m_numberBox)
+        ActiveControlSelectAll(m_numberBox, m_numberBox->window());
 }
 
 void TFilterPanel::CloseAll()
@@ -119,11 +206,14 @@ void TFilterPanel::CloseOnMouseMove(QWidget *widget)
     widget->installEventFilter(new CloseOnMove(widget));
 }
 
-bool TFilterPanel::eventFilter(QObject *, QEvent *event)
+bool TFilterPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-        Open();
-    return false;
+    if (watched == m_strip || m_strip->isAncestorOf(qobject_cast<QWidget *>(watched))) {
+        if (MousePassed(event))
+            Open();
+        return false;
+    }
+    return m_byKey && watched->isWidgetType() && panelKey(static_cast<QWidget *>(watched), event);
 }
 
 FilterColumn::FilterColumn(QWidget *panel) : m_panel(panel), m_column(new QVBoxLayout(panel))

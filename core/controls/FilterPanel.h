@@ -1,4 +1,6 @@
 #pragma once
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,12 +19,20 @@ class QWidget;
 class TDateTimePicker;
 class TInt64Edit;
 
+// The key that opens the filter panel of the page shown (the main window's; no other
+// window's action holds it).
+inline const QKeySequence FilterPanelKey{Qt::CTRL | Qt::Key_L};
+
 // The slide-out filter panel of a list page: a strip on the page's right edge (32 pixels
 // wide, holding the page's blinking "Filtr..." label) and beside it the panel of filter
 // controls, closed (0 wide) until the mouse passes over the strip; the strip then narrows to
 // 3 pixels and the panel opens 200 wide. The mouse moving over the page's other parts (its
 // find panel, list panels, grids and status bar) or over the main window's function and
 // status panels closes every open filter panel of the program.
+//
+// The keyboard opens it too (OpenByKey, the main window's filter key): the focus goes to the
+// panel's first control, Tab and Shift+Tab walk round its controls, and Esc closes it and
+// gives the focus back to the control that had it.
 class TFilterPanel : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +49,11 @@ public:
     void Open();
     // Strip 32, panel 0; the focus does not move.
     void Close();
+    // Opens the panel with the focus in its first control; the control that had the focus
+    // (outside the panel) gets it back when Esc closes the panel.
+    void OpenByKey();
+    // The panel's Tab stops, in the order Tab walks them.
+    QList<QWidget *> TabStops() const;
 
     // Closes every open filter panel, in the order the panels were made, each giving the
     // focus to its page's number box with its text selected.
@@ -50,9 +65,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Tab and Shift+Tab go round the panel's controls; Esc closes the panel.
+    bool panelKey(QWidget *receiver, QEvent *event);
+    void closeByKey();
+
     QFrame *m_strip;
     QFrame *m_panel;
     QPointer<QWidget> m_numberBox;
+    // While the panel is open by the key: the control to give the focus back to.
+    bool m_byKey = false;
+    QPointer<QWidget> m_returnFocus;
 };
 
 // The controls of a filter panel, one under the other, each made with its object name.

@@ -1,5 +1,6 @@
 #include "core/controls/RxDBGridEx.h"
 
+#include "core/controls/FocusRing.h"
 #include "core/database/DataSet.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QtMath>
 #include <QMenu>
 #include <QMouseEvent>
@@ -49,6 +51,19 @@ TRxDBGridEx::TRxDBGridEx(QWidget *parent) : QTableView(parent)
         if (OnTitleBtnClick)
             OnTitleBtnClick(this, column);
     });
+    // A current cell whose column is hidden (the key a window hides once its list is open)
+    // moves to the first column shown, so that the arrows start from a cell the clerk sees.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        const QModelIndex current = currentIndex();
+        if (size != 0 || !current.isValid() || current.column() != column)
+            return;
+        int shown = 0;
+        while (shown < model()->columnCount() && (shown == column || isColumnHidden(shown)))
+            ++shown;
+        if (shown < model()->columnCount())
+            selectionModel()->setCurrentIndex(model()->index(current.row(), shown), QItemSelectionModel::NoUpdate);
+    });
+    ShowFocusRing(this);
     UpdateLayout();
 }
 
@@ -86,8 +101,9 @@ void TRxDBGridEx::FollowDataSet()
         selectionModel()->clearCurrentIndex();
         selectionModel()->clearSelection();
     } else {
-        int column = currentIndex().isValid() ? currentIndex().column() : -1;
-        if (column < 0 || isColumnHidden(column)) {
+        // A requery keeps the column the clerk stands in (the right he switches by Space).
+        int column = currentIndex().isValid() ? currentIndex().column() : m_currentColumn;
+        if (column < 0 || column >= model()->columnCount() || isColumnHidden(column)) {
             column = 0;
             while (column < model()->columnCount() - 1 && isColumnHidden(column))
                 ++column;
@@ -104,6 +120,8 @@ void TRxDBGridEx::FollowDataSet()
 // The person moved the grid: the data set follows.
 void TRxDBGridEx::FollowView(const QModelIndex &current)
 {
+    if (current.isValid())
+        m_currentColumn = current.column();
     DataSet *ds = dataSet();
     if (!ds || m_following || !current.isValid() || current.row() == ds->currentRow())
         return;
@@ -246,6 +264,19 @@ void TRxDBGridEx::mousePressEvent(QMouseEvent *event)
         if (GridCheckBoxHit(this, pos.x(), pos.y(), &field))
             OnClickCheckBox(this, field);
     }
+}
+
+void TRxDBGridEx::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && OnCheckBoxKey
+        && current.isValid() && IsBooleanColumn(current.column())) {
+        event->accept();
+        if (!event->isAutoRepeat()) // a held key switches once
+            OnCheckBoxKey(this, FieldName(current.column()));
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void TRxDBGridEx::mouseDoubleClickEvent(QMouseEvent *event)
@@ -457,6 +488,19 @@ void TRxDBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             painter->drawLine(r.bottomLeft(), r.bottomRight());
         if (m_grid->ColumnLines())
             painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+
+    // Whole rows show no current cell; the check-box cell that Space would switch shows it
+    // while the grid has the keys.
+    if (m_grid->RowSelect() && m_grid->hasFocus() && index == m_grid->currentIndex()
+        && m_grid->IsBooleanColumn(index.column())) {
+        painter->save();
+        QPen pen(opt.palette.color(highlight ? QPalette::HighlightedText : QPalette::Text), 2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(opt.rect).adjusted(1, 1, -1, -1));
         painter->restore();
     }
 }

@@ -18,8 +18,11 @@ class DataSet;
 //
 // Beside a plain table view it has clickable titles with sort markers, a settable
 // title height, Boolean fields drawn as check boxes (empty for null, no in-place
-// editor) with OnClickCheckBox on a press inside the square, row and column lines
-// switched separately, the cell-colour hook of the lists and the grids' popup menu.
+// editor) with OnClickCheckBox on a press inside the square and OnCheckBoxKey on Space in
+// the current cell, row and column lines switched separately, the cell-colour hook of the
+// lists and the grids' popup menu. While the grid has the keyboard focus it shows it: a
+// frame round its rows (an empty grid's too), and in a grid of whole rows a frame round the
+// current check-box cell, the one Space switches.
 class TRxDBGridEx : public QTableView {
     Q_OBJECT
 public:
@@ -88,6 +91,9 @@ public:
                        QColor &fontColor, QColor &background)> OnGetCellParams;
     // A press inside the check box of a Boolean cell, with that field's name.
     std::function<void(TRxDBGridEx *grid, const QString &field)> OnClickCheckBox;
+    // Space on the current cell when it is a Boolean cell, with that field's name: the
+    // key switches the box as a press inside it does.
+    std::function<void(TRxDBGridEx *grid, const QString &field)> OnCheckBoxKey;
     // A press in the data area, after the grid has moved its current row there.
     std::function<void(TRxDBGridEx *grid, QMouseEvent *event)> OnMouseDown;
 
@@ -99,6 +105,7 @@ signals:
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -117,6 +124,8 @@ private:
     QHash<int, Qt::Alignment> m_titleAlignments;
     QPointer<QMenu> m_popupMenu;
     bool m_following = false;
+    // The column of the last current cell: a requery keeps it.
+    int m_currentColumn = -1;
 };
 
 // The title row: captions in their colours and alignments, and the sort markers.
