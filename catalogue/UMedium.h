@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/CodeBookForms.h"
+#include "catalogue/CodeBookStore.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -24,6 +25,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // The current medium's values as the list shows them.
+    MediumValues CurrentValues() const;
 };
 
 // The one media window while it is open (null otherwise).

@@ -337,7 +337,8 @@ private slots:
                                   f->ButtonOk->click();
                               }),
                               On<TFormMedium>([](TFormMedium *f) {
-                                  UpdateMedium(GetMediumId("DVD"), {"DVD-9", false, Money(), Money(), Money()});
+                                  UpdateMedium(GetMediumId("DVD"), {"DVD", false, Money(), Money(), Money()},
+                                               {"DVD-9", false, Money(), Money(), Money()});
                                   f->ButtonOk->click();
                               }),
                               ClickButton("ButtonOk")});
