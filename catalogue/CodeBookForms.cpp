@@ -194,8 +194,8 @@ void TFormCodeBook::EditThrough(QDialog &dialog, const std::function<void(int id
                 RequeryOn(id);
             return;
         }
-        ShowWarning(false, QStringLiteral("%1 byl mezitím změněn na jiném pracovišti...").arg(m_book.noun),
-                    QStringLiteral("Editace neproběhla, zkontrolujte nynější údaje a uložte znovu..."));
+        ShowWarning(false, QStringLiteral("%1 změnilo jiné pracoviště...").arg(m_book.noun),
+                    QStringLiteral("Editace neproběhla, zkontrolujte údaje a uložte znovu..."));
         RequeryOn(id);
         if (CurrentId() != id) // gone meanwhile
             return;

@@ -380,8 +380,8 @@ void TCustomerPage::ActionCustomerEditExecute(QObject *sender)
     form.Open(CurrentRecord());
     EditCurrentRow(form, customer, OtherLists,
                    {QStringLiteral("Editace zákazníka"), QStringLiteral("Editace zákazníka neproběhla..."),
-                    QStringLiteral("Zákazník byl mezitím změněn na jiném pracovišti..."),
-                    QStringLiteral("Editace zákazníka neproběhla, zkontrolujte jeho nynější údaje a uložte znovu..."),
+                    QStringLiteral("Zákazníka změnilo jiné pracoviště..."),
+                    QStringLiteral("Editace zákazníka neproběhla, zkontrolujte údaje a uložte znovu..."),
                     [&] { UpdateCustomer(form.ReadRecord(), form.Record(), form.CheckBoxHistory->isChecked()); },
                     [&] {
                         const std::optional<CustomerRecord> now = ReadCustomer(customer);

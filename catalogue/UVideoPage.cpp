@@ -394,8 +394,8 @@ void TVideoPage::ActionVideoEditExecute(QObject *sender)
               ADOQueryVideo->value(QStringLiteral("ZAMERENI")).toString());
     EditCurrentRow(form, video, OtherLists,
                    {QStringLiteral("Editace videa"), QStringLiteral("Editace videa neproběhla..."),
-                    QStringLiteral("Video bylo mezitím změněno na jiném pracovišti..."),
-                    QStringLiteral("Editace videa neproběhla, zkontrolujte jeho nynější údaje a uložte znovu..."),
+                    QStringLiteral("Video změnilo jiné pracoviště..."),
+                    QStringLiteral("Editace videa neproběhla, zkontrolujte údaje a uložte znovu..."),
                     [&] { UpdateVideo(form.ReadRecord(), form.Record(), form.CheckBoxHistory->isChecked()); },
                     [&] {
                         const std::optional<StoredVideo> now = ReadVideo(video);

@@ -493,8 +493,8 @@ private slots:
         desk.action("ActionMedium")->trigger();
         QCOMPARE(answers.pending(), 0);
         QCOMPARE(ShownMessages(answers, "TFormWarning"),
-                 QStringList{"Nosič byl mezitím změněn na jiném pracovišti... / "
-                             "Editace neproběhla, zkontrolujte nynější údaje a uložte znovu..."});
+                 QStringList{"Nosič změnilo jiné pracoviště... / "
+                             "Editace neproběhla, zkontrolujte údaje a uložte znovu..."});
         QVERIFY(TableState(QStringLiteral("tab_nosic")).contains(QStringLiteral("VHS+|0|40.0000|7.0000|0.0000|0")));
     }
 

@@ -239,16 +239,16 @@ private slots:
         PressOn(desk.page()->RxDBGridCustomer, Qt::Key_Return);
         QCOMPARE(answers.shown().size(), 4);
         QCOMPARE(answers.shown()[2].className, QString("TFormWarning"));
-        QCOMPARE(answers.shown()[2].text, QString("Zákazník byl mezitím změněn na jiném pracovišti..."));
+        QCOMPARE(answers.shown()[2].text, QString("Zákazníka změnilo jiné pracoviště..."));
         QCOMPARE(answers.shown()[2].detail,
-                 QString("Editace zákazníka neproběhla, zkontrolujte jeho nynější údaje a uložte znovu..."));
+                 QString("Editace zákazníka neproběhla, zkontrolujte údaje a uložte znovu..."));
         QCOMPARE(TestRows(stored), QStringList{"Novák Jan|602111222|Široká 9|NULL"});
         QVERIFY2(LoggedTransaction(desk, "Editace zákazníka", 4, "Ok"), qPrintable(LastLogLine(desk)));
         QCOMPARE(desk.page()->ADOQueryCustomer->value("ADRESA1").toString(), QString("Široká 9"));
 
         // The other desk, its list not read again since, gets the same refusal for the name.
         QCOMPARE(other.ask("edit-customer 4 EditName Novák Josef"),
-                 QString("refused Zákazník byl mezitím změněn na jiném pracovišti..."));
+                 QString("refused Zákazníka změnilo jiné pracoviště..."));
         QCOMPARE(TestRows(stored), QStringList{"Novák Jan|602111222|Široká 9|NULL"});
     }
 

@@ -258,9 +258,9 @@ private slots:
         PressOn(desk.page()->RxDBGridVideo, Qt::Key_Return);
         QCOMPARE(answers.shown().size(), 4);
         QCOMPARE(answers.shown()[2].className, QString("TFormWarning"));
-        QCOMPARE(answers.shown()[2].text, QString("Video bylo mezitím změněno na jiném pracovišti..."));
+        QCOMPARE(answers.shown()[2].text, QString("Video změnilo jiné pracoviště..."));
         QCOMPARE(answers.shown()[2].detail,
-                 QString("Editace videa neproběhla, zkontrolujte jeho nynější údaje a uložte znovu..."));
+                 QString("Editace videa neproběhla, zkontrolujte údaje a uložte znovu..."));
         QCOMPARE(TestRows(stored), QStringList{"Návrat krále|60.0000"});
         QVERIFY2(LoggedTransaction(desk, "Editace videa", 3, "Ok"), qPrintable(LastLogLine(desk)));
         QCOMPARE(desk.page()->ADOQueryVideo->value("TITUL").toString(), QString("Návrat krále"));
