@@ -17,7 +17,8 @@ class TRxDBGridEx;
 // "Výchozí", then "Ok" and "Storno". The main window runs such a window inside one
 // transaction: every change is written at once (under the frame's savepoint) and made
 // final by Ok. A change that fails is dropped and the list shows what the database holds;
-// only a refused removal is told, in a self-closing information window.
+// only a refused removal is told, in a self-closing information window, and an edit that
+// another desk got ahead of, in a warning.
 class TFormCodeBook : public QDialog {
     Q_OBJECT
 public:
