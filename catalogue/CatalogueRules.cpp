@@ -1,5 +1,7 @@
 #include "catalogue/CatalogueRules.h"
 
+#include "core/database/Padding.h"
+
 NewNumberWarnings CheckNewNumber(qint64 number, const std::function<bool(qint64 number)> &numberExists)
 {
     NewNumberWarnings w;
@@ -11,4 +13,9 @@ NewNumberWarnings CheckNewNumber(qint64 number, const std::function<bool(qint64 
 bool IdentityEditable(bool editRight, bool hasLent, bool specialRight)
 {
     return (editRight && !hasLent) || specialRight;
+}
+
+bool FieldChanged(const QString &read, const QString &edited)
+{
+    return TrimmedRight(read) != TrimmedRight(edited);
 }

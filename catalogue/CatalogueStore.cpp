@@ -48,15 +48,75 @@ qint64 LowestFreeNumber(const QString &table, const QString &column)
 bool RunLoggedChange(const QString &operation, const QVariant &number,
                      const std::function<void()> &change)
 {
+    return RunLoggedEdit(operation, number, change) == ChangeOutcome::Done;
+}
+
+ChangeOutcome RunLoggedEdit(const QString &operation, const QVariant &number,
+                            const std::function<void()> &change)
+{
     const quint32 start = TickCount();
-    bool result = true;
+    ChangeOutcome outcome = ChangeOutcome::Done;
     try {
         change();
+    } catch (const EChangedMeanwhile &) {
+        outcome = ChangeOutcome::ChangedMeanwhile;
     } catch (const std::exception &) {
-        result = false;
+        outcome = ChangeOutcome::Failed;
     }
-    LogTransaction(operation, start, number, result);
-    return result;
+    LogTransaction(operation, start, number, outcome == ChangeOutcome::Done);
+    return outcome;
+}
+
+namespace {
+
+// The condition that `column` still holds what the dialog read, bound as `marker`.
+QString stillHolds(const ChangedField &field, const QString &marker)
+{
+    const QString read = field.readAs.isEmpty() ? field.column : field.readAs;
+    switch (field.compare) {
+    case FieldCompare::Text:
+        return QStringLiteral("COALESCE(RTRIM(%1),'')=%2").arg(read, marker);
+    case FieldCompare::Number:
+        return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(read, marker);
+    case FieldCompare::Money: {
+        const SqlDialect &dialect = CatalogueDialect();
+        return dialect.money(QStringLiteral("COALESCE(%1,0)").arg(read)) + QLatin1Char('=') + dialect.money(marker);
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+void WriteChangedFields(const QString &table, const QString &keyColumn, const QVariant &key,
+                        const QList<ChangedField> &fields, const QString &missing)
+{
+    const QString keyMarker = QLatin1Char(':') + keyColumn;
+    if (!fields.isEmpty()) {
+        QStringList set;
+        QStringList held{keyColumn + QLatin1Char('=') + keyMarker};
+        for (const ChangedField &field : fields) {
+            set << field.column + QStringLiteral("=:") + field.column;
+            held << stillHolds(field, QStringLiteral(":WAS_") + field.column);
+        }
+        SetCommand(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, set.join(u','), held.join(QStringLiteral(" AND "))));
+        SetCommandParam(keyColumn, key);
+        for (const ChangedField &field : fields) {
+            SetCommandParam(field.column, field.edited);
+            SetCommandParam(QStringLiteral("WAS_") + field.column,
+                            field.compare == FieldCompare::Text ? QVariant(StoredText(field.read.toString()))
+                                                                : field.read);
+        }
+        ExecCommand();
+        if (CommandRowsAffected() == 1)
+            return;
+    }
+    SetCommand(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=%3").arg(table, keyColumn, keyMarker));
+    SetCommandParam(keyColumn, key);
+    if (ExecCommandValue().toInt() == 0)
+        throw EDatabaseError(missing);
+    if (!fields.isEmpty())
+        throw EChangedMeanwhile();
 }
 
 QString StoredText(const QString &text)

@@ -1,5 +1,6 @@
 #include "catalogue/CodeBookForms.h"
 
+#include "catalogue/CatalogueStore.h"
 #include "core/DialogButton.h"
 #include "core/database/Errors.h"
 #include "core/Messages.h"
@@ -174,13 +175,32 @@ void TFormCodeBook::AddThrough(QDialog &dialog, const std::function<int()> &inse
         RequeryOn(id);
 }
 
-void TFormCodeBook::EditThrough(QDialog &dialog, const std::function<void(int id)> &update)
+void TFormCodeBook::EditThrough(QDialog &dialog, const std::function<void(int id)> &update,
+                                const std::function<void()> &showStored)
 {
     const int id = CurrentId();
-    if (ExecModal(&dialog) != QDialog::Accepted)
-        return;
-    if (RunChange([&] { update(id); }))
+    while (ExecModal(&dialog) == QDialog::Accepted) {
+        bool changedMeanwhile = false;
+        const bool done = RunChange([&] {
+            try {
+                update(id);
+            } catch (const EChangedMeanwhile &) {
+                changedMeanwhile = true;
+                throw;
+            }
+        });
+        if (!changedMeanwhile) {
+            if (done)
+                RequeryOn(id);
+            return;
+        }
+        ShowWarning(false, QStringLiteral("%1 změnilo jiné pracoviště...").arg(m_book.noun),
+                    QStringLiteral("Editace neproběhla, zkontrolujte údaje a uložte znovu..."));
         RequeryOn(id);
+        if (CurrentId() != id) // gone meanwhile
+            return;
+        showStored();
+    }
 }
 
 void TFormCodeBook::ButtonDeleteClick()
@@ -269,8 +289,11 @@ void TFormCodeBookItem::EditsChange()
 
 void TFormCodeBookItem::FormActivate()
 {
-    if (m_id != 0)
-        ButtonOk->setEnabled(false);
+    if (m_id == 0)
+        return;
+    ButtonOk->setEnabled(false);
+    if (Changed())
+        EditsChange();
 }
 
 void TFormCodeBookItem::showEvent(QShowEvent *event)

@@ -17,7 +17,8 @@ class TRxDBGridEx;
 // "Výchozí", then "Ok" and "Storno". The main window runs such a window inside one
 // transaction: every change is written at once (under the frame's savepoint) and made
 // final by Ok. A change that fails is dropped and the list shows what the database holds;
-// only a refused removal is told, in a self-closing information window.
+// only a refused removal is told, in a self-closing information window, and an edit that
+// another desk got ahead of, in a warning.
 class TFormCodeBook : public QDialog {
     Q_OBJECT
 public:
@@ -76,8 +77,11 @@ protected:
     // gives its identity, and the list stands on it.
     void AddThrough(QDialog &dialog, const std::function<int()> &insert);
     // The current row changed through the edit `dialog`: once it is confirmed, `update`
-    // writes it, and the list stands on it again.
-    void EditThrough(QDialog &dialog, const std::function<void(int id)> &update);
+    // writes it, and the list stands on it again. When another desk changed meanwhile what
+    // the clerk changed, nothing is written: he is told so, `showStored` puts the row as the
+    // list now shows it into the dialog, and the dialog opens again.
+    void EditThrough(QDialog &dialog, const std::function<void(int id)> &update,
+                     const std::function<void()> &showStored);
     // Requeries the list and stands on the row `key` (the first row when none has it).
     void RequeryOn(const QVariant &key);
 
@@ -105,14 +109,15 @@ QDialog *CreateCodeBookForm()
 
 // What the new and edit dialogs of a code-book row share: the name (at most the column's
 // length) above the fields the dialog adds, "Ok" (the default button, disabled until the
-// name allows it) and "Storno" (Esc). An edit dialog starts each showing with Ok disabled,
-// so an unchanged row cannot be confirmed.
+// name allows it) and "Storno" (Esc). An edit dialog starts each showing with Ok disabled
+// while it holds no change, so an unchanged row cannot be confirmed.
 class TFormCodeBookItem : public QDialog {
     Q_OBJECT
 public:
     // Ok while the name holds more than blanks and no other row (than the edited one) has it.
     void EditsChange();
-    // At each showing of an edit dialog: Ok disabled.
+    // At each showing of an edit dialog: Ok disabled, unless it holds a change (opened
+    // again after another desk's change), which the name check then judges.
     void FormActivate();
     QString Name() const;
 
@@ -131,6 +136,8 @@ protected:
     void AddRow(QWidget *label, QWidget *field, QWidget *unit = nullptr);
     // The parent of the fields.
     QWidget *FieldsWidget() const;
+    // Whether an edit dialog's fields differ from what it read.
+    virtual bool Changed() const { return false; }
 
     QLineEdit *m_name = nullptr;
 

@@ -1,5 +1,7 @@
 #include "catalogue/CodeBookStore.h"
 
+#include "catalogue/CatalogueRules.h"
+#include "catalogue/CatalogueStore.h"
 #include "core/TransactionFrame.h"
 #include "core/database/Commands.h"
 #include "core/database/SqlDialect.h"
@@ -83,14 +85,23 @@ int InsertMedium(const MediumValues &values)
     return id;
 }
 
-void UpdateMedium(int id, const MediumValues &values)
+void UpdateMedium(int id, const MediumValues &read, const MediumValues &values)
 {
+    QList<ChangedField> changed;
+    if (FieldChanged(read.name, values.name))
+        changed << ChangedField{QStringLiteral("NOSIC"), FieldCompare::Text, read.name, values.name};
+    if (FieldChanged(read.dubbing, values.dubbing)) // a flag never set reads as not set
+        changed << ChangedField{QStringLiteral("DABING"), FieldCompare::Number, int(read.dubbing),
+                                int(values.dubbing), QStringLiteral("COALESCE(DABING,0)")};
+    const std::pair<const char *, Money MediumValues::*> fees[] = {
+        {"PUJCOVNE", &MediumValues::rentalFee}, {"VRATNE", &MediumValues::lateFee}, {"ZALOHA", &MediumValues::deposit}};
+    for (const auto &[column, fee] : fees)
+        if (FieldChanged(read.*fee, values.*fee))
+            changed << ChangedField{QLatin1String(column), FieldCompare::Money, QVariant::fromValue(read.*fee),
+                                    QVariant::fromValue(values.*fee)};
     FrameStatement([&] {
-        SetCommand(QStringLiteral("UPDATE tab_nosic SET NOSIC=:NOSIC,DABING=:DABING,PUJCOVNE=:PUJCOVNE,"
-                                  "VRATNE=:VRATNE,ZALOHA=:ZALOHA WHERE ID_NOSIC=:ID_NOSIC"));
-        SetCommandParam(QStringLiteral("ID_NOSIC"), id);
-        SetMediumParams(values);
-        ExecCommand();
+        WriteChangedFields(QLatin1String(Media.table), QLatin1String(Media.key), id, changed,
+                           QStringLiteral("Nosič %1 v databázi není").arg(id));
     });
 }
 
@@ -128,14 +139,14 @@ int InsertDirection(const QString &name)
     return id;
 }
 
-void RenameDirection(int id, const QString &name)
+void RenameDirection(int id, const QString &read, const QString &name)
 {
+    QList<ChangedField> changed;
+    if (FieldChanged(read, name))
+        changed << ChangedField{QLatin1String(Directions.name), FieldCompare::Text, read, name};
     FrameStatement([&] {
-        SetCommand(
-            QStringLiteral("UPDATE tab_zamereni SET ZAMERENI=:ZAMERENI WHERE ID_ZAMERENI=:ID_ZAMERENI"));
-        SetCommandParam(QStringLiteral("ID_ZAMERENI"), id);
-        SetCommandParam(QStringLiteral("ZAMERENI"), name);
-        ExecCommand();
+        WriteChangedFields(QLatin1String(Directions.table), QLatin1String(Directions.key), id, changed,
+                           QStringLiteral("Žánr %1 v databázi není").arg(id));
     });
 }
 

@@ -27,7 +27,10 @@ struct MediumValues {
 QStringList MediumQuerySql();
 // The new medium's identity; a new medium is never the default.
 int InsertMedium(const MediumValues &values);
-void UpdateMedium(int id, const MediumValues &values);
+// The medium `id` edited from `read` (what its edit dialog read) to `values`: the fields
+// that differ are written, and only while the row still holds in each of them what the
+// dialog read; EChangedMeanwhile (nothing written) when another desk changed one meanwhile.
+void UpdateMedium(int id, const MediumValues &read, const MediumValues &values);
 void DeleteMedium(int id);
 // Makes that medium the one default, every other not (one statement).
 void SetDefaultMedium(int id);
@@ -37,6 +40,8 @@ void ToggleMediumDubbing(int id);
 // The statement of the genre list, in Czech order of the names.
 QStringList DirectionQuerySql();
 int InsertDirection(const QString &name);
-void RenameDirection(int id, const QString &name);
+// The genre `id` renamed from `read` (as its edit dialog read it) to `name`, only while it
+// is still so named (EChangedMeanwhile otherwise).
+void RenameDirection(int id, const QString &read, const QString &name);
 void DeleteDirection(int id);
 void SetDefaultDirection(int id);

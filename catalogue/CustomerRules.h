@@ -13,8 +13,9 @@ enum TCustomerLimit { LimitBarred = 0, LimitDeposit = 1, LimitNone = 2, LimitVip
 inline const QString CustomerLimitCodes = QStringLiteral("!$-+");
 // "Půjčování zakázané", "Půjčování proti záloze", "Půjčování bez omezení", "VIP zákazník".
 QStringList CustomerLimitCaptions();
-// The restriction of a code; -1 for none (an empty code: no restriction stored, or one
-// outside the four).
+// No restriction: none stored, or one outside the four.
+constexpr int LimitUnset = -1;
+// The restriction of a code; LimitUnset for an empty code.
 int CustomerLimitOfCode(const QString &code);
 
 // What the customer dialogs check while the clerk types, and the database questions the

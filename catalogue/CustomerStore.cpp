@@ -1,5 +1,6 @@
 #include "catalogue/CustomerStore.h"
 
+#include "catalogue/CatalogueRules.h"
 #include "catalogue/CatalogueStore.h"
 #include "core/database/BrowseQuery.h"
 #include "core/DeskTransaction.h"
@@ -25,6 +26,9 @@ void bindCustomer(const CustomerRecord &c)
                     c.limit >= 0 ? QVariant(c.limit) : QVariant(QMetaType::fromType<int>()));
     SetCommandParam(QStringLiteral("TEXT"), StoredText(c.text));
 }
+
+// The restriction as the lists show it: none for one outside the four.
+const QString KnownLimit = QStringLiteral("(CASE WHEN OMEZENI BETWEEN 0 AND 3 THEN OMEZENI END)");
 
 void execFor(const QString &statement, qint64 number)
 {
@@ -156,22 +160,46 @@ void InsertCustomer(const CustomerRecord &customer)
     transaction.commit();
 }
 
-void UpdateCustomer(const CustomerRecord &customer, bool eraseHistory)
+std::optional<CustomerRecord> ReadCustomer(qint64 number)
 {
+    QStringList columns;
+    for (const CustomerTextField &text : CustomerTextFields)
+        columns << QLatin1String(text.column);
+    SetCommand(QStringLiteral("SELECT %1,%2 FROM tab_zakaznik WHERE ZAKAZNIK=:ZAKAZNIK").arg(columns.join(u','), KnownLimit));
+    SetCommandParam(QStringLiteral("ZAKAZNIK"), number);
+    QSqlQuery row = ExecCommandRecordset();
+    if (!row.next())
+        return std::nullopt;
+    CustomerRecord customer;
+    customer.number = number;
+    int column = 0;
+    for (const CustomerTextField &text : CustomerTextFields)
+        customer.*text.field = TrimmedRight(row.value(column++).toString());
+    const QVariant limit = row.value(column);
+    customer.limit = limit.isNull() ? LimitUnset : limit.toInt();
+    return customer;
+}
+
+void UpdateCustomer(const CustomerRecord &read, const CustomerRecord &edited, bool eraseHistory)
+{
+    QList<ChangedField> changed;
+    for (const CustomerTextField &text : CustomerTextFields)
+        if (FieldChanged(read.*text.field, edited.*text.field))
+            changed << ChangedField{QLatin1String(text.column), FieldCompare::Text, read.*text.field,
+                                    StoredText(edited.*text.field)};
+    if (edited.limit != LimitUnset && FieldChanged(read.limit, edited.limit))
+        changed << ChangedField{QStringLiteral("OMEZENI"), FieldCompare::Number,
+                                read.limit == LimitUnset ? QVariant(QMetaType::fromType<int>()) : QVariant(read.limit),
+                                edited.limit, KnownLimit};
     DeskTransaction transaction;
     if (eraseHistory) {
         execFor(QStringLiteral("DELETE FROM tab_pujckydetail WHERE PUJCENA=0 AND DOKLAD=0 AND ZAKAZNIK=:ZAKAZNIK"),
-                customer.number);
-        execFor(QStringLiteral("UPDATE tab_pujckydetail SET HISTORIE=0 WHERE ZAKAZNIK=:ZAKAZNIK"), customer.number);
+                read.number);
+        execFor(QStringLiteral("UPDATE tab_pujckydetail SET HISTORIE=0 WHERE ZAKAZNIK=:ZAKAZNIK"), read.number);
     }
-    SetCommand(QStringLiteral("UPDATE tab_zakaznik SET JMENO=:JMENO,TELEFON=:TELEFON,ADRESA1=:ADRESA1,"
-                              "ADRESA2=:ADRESA2,RC=:RC,OP=:OP,OMEZENI=COALESCE(:OMEZENI,OMEZENI),TEXT=:TEXT "
-                              "WHERE ZAKAZNIK=:ZAKAZNIK"));
-    bindCustomer(customer);
-    ExecCommand();
-    // Removed at another desk meanwhile: nothing was saved, and the clerk must hear so.
-    if (CommandRowsAffected() != 1)
-        throw EDatabaseError(QStringLiteral("Zákazník %1 v databázi není").arg(customer.number));
+    // Removed at another desk meanwhile: nothing is saved, and the clerk must hear so.
+    WriteChangedFields(QStringLiteral("tab_zakaznik"), QStringLiteral("ZAKAZNIK"), read.number, changed,
+                       QStringLiteral("Zákazník %1 v databázi není").arg(read.number));
     transaction.commit();
 }
 

@@ -78,13 +78,31 @@ struct CustomerRecord {
     QString text;
 };
 
+// The text fields of a customer with their columns, in the table's order.
+struct CustomerTextField {
+    const char *column;
+    QString CustomerRecord::*field;
+};
+inline constexpr CustomerTextField CustomerTextFields[] = {
+    {"JMENO", &CustomerRecord::name},         {"TELEFON", &CustomerRecord::phone},
+    {"ADRESA1", &CustomerRecord::address1},   {"ADRESA2", &CustomerRecord::address2},
+    {"RC", &CustomerRecord::birthNumber},     {"OP", &CustomerRecord::identityCard},
+    {"TEXT", &CustomerRecord::text}};
+
+// The customer as the register holds him now, read as the edit dialog reads him (texts
+// without trailing blanks, a missing one empty; no restriction -1); none when he is gone.
+std::optional<CustomerRecord> ReadCustomer(qint64 number);
+
 // Each change runs in one transaction and is rolled back whole when a statement fails.
 // A new customer; a number taken meanwhile fails on the key.
 void InsertCustomer(const CustomerRecord &customer);
-// The customer's data; with `eraseHistory` his lines first leave the history lists (the
-// returned ones whose documents are gone are deleted). A customer no longer in the table
-// fails the change.
-void UpdateCustomer(const CustomerRecord &customer, bool eraseHistory);
+// The edit of the customer `read` (as the edit dialog read him): the fields of `edited`
+// that differ from `read` are written, only while the row still holds in each of them
+// what the dialog read (EChangedMeanwhile otherwise: another desk changed it meanwhile);
+// no restriction chosen is no change. With `eraseHistory` his lines first leave the
+// history lists (the returned ones whose documents are gone are deleted). A customer no
+// longer in the table fails the change. Nothing is written when anything fails.
+void UpdateCustomer(const CustomerRecord &read, const CustomerRecord &edited, bool eraseHistory);
 // Removes the customer; his document lines leave the history lists and those whose
 // documents are gone are deleted.
 void RemoveCustomer(qint64 number);

@@ -1,5 +1,6 @@
 #include "catalogue/ListPage.h"
 
+#include "catalogue/CatalogueStore.h"
 #include "core/Grids.h"
 #include "core/LentLines.h"
 #include "core/Messages.h"
@@ -421,6 +422,24 @@ void TListPage::requeryList()
     // The count follows the rows the list shows now (after the refresh button too).
     if (m_list->isOpen())
         CountList();
+}
+
+void TListPage::EditCurrentRow(QDialog &dialog, qint64 key, DeskSubjects others, const RowEdit &edit)
+{
+    bool tried = false;
+    while (ExecModal(&dialog) == QDialog::Accepted) {
+        tried = true;
+        const ChangeOutcome outcome = RunLoggedEdit(edit.operation, key, edit.write);
+        if (outcome != ChangeOutcome::ChangedMeanwhile) {
+            ShowWarning(outcome == ChangeOutcome::Done, TransactionFailedText, edit.failed);
+            break;
+        }
+        ShowWarning(false, edit.changed, edit.changedDetail);
+        if (!edit.showStored())
+            break;
+    }
+    if (tried)
+        RequeryAfterChange(key, others);
 }
 
 void TListPage::RequeryAfterChange(const QVariant &key, DeskSubjects others)

@@ -192,6 +192,24 @@ protected:
     // other pages on theirs, the count.
     void RequeryAfterChange(const QVariant &key, DeskSubjects others);
 
+    // The edit of the list's current row `key` through its edit `dialog`.
+    struct RowEdit {
+        QString operation;     // for the log: "Editace zákazníka"
+        QString failed;        // the warning's second line after a failure
+        QString changed;       // the warning when another desk changed the row meanwhile
+        QString changedDetail; // and its second line
+        // Writes what the dialog holds against what it read (RunLoggedEdit).
+        std::function<void()> write;
+        // Puts the row as it is now into the dialog, keeping what the clerk typed in the
+        // fields no other desk changed; false when the row is gone.
+        std::function<bool()> showStored;
+    };
+    // Shows the dialog modally; its Ok writes the change as one logged change. When another
+    // desk changed meanwhile a field the clerk changed, nothing is written: he is told so,
+    // and the dialog opens again showing the row as it is now, so that he can save again.
+    // After any change tried the lists are requeried, the list on `key`.
+    void EditCurrentRow(QDialog &dialog, qint64 key, DeskSubjects others, const RowEdit &edit);
+
 private:
     // The detail's parameter: the list's current number, none without a current row.
     void SetDetailKey();

@@ -57,6 +57,36 @@ void TFormCustomerEdit::FormActivate()
         CheckBoxHistory->setEnabled(GetUserRight(UserName(), QStringLiteral("ZAKAZNIK_HISTORIE")));
     });
     ButtonOk->setEnabled(false);
+    if (Changed()) // opened again after another desk's change: the clerk's change still stands
+        EditsChange();
+}
+
+void TFormCustomerEdit::Open(const CustomerRecord &read)
+{
+    Fill(read);
+    m_read = Record();
+}
+
+void TFormCustomerEdit::ShowStored(const CustomerRecord &now)
+{
+    const CustomerRecord typed = Record();
+    CustomerRecord shown = now;
+    for (const CustomerTextField &text : CustomerTextFields)
+        shown.*text.field = FieldShownAgain(m_read.*text.field, typed.*text.field, now.*text.field);
+    shown.limit = FieldShownAgain(m_read.limit, typed.limit, now.limit);
+    Fill(shown);
+    m_read = now;
+}
+
+bool TFormCustomerEdit::Changed()
+{
+    const CustomerRecord typed = Record();
+    if (CheckBoxHistory->isChecked() || FieldChanged(m_read.limit, typed.limit))
+        return true;
+    for (const CustomerTextField &text : CustomerTextFields)
+        if (FieldChanged(m_read.*text.field, typed.*text.field))
+            return true;
+    return false;
 }
 
 void TFormCustomerEdit::EditsChange()

@@ -377,16 +377,18 @@ void TCustomerPage::ActionCustomerEditExecute(QObject *sender)
         return;
     const qint64 customer = CurrentCustomer();
     TFormCustomerEdit form(FormValmedo);
-    form.Fill(CurrentRecord());
-    if (ExecModal(&form) == QDialog::Accepted) {
-        CustomerRecord edited = form.Record();
-        edited.number = customer;
-        const bool eraseHistory = form.CheckBoxHistory->isChecked();
-        const bool done = RunLoggedChange(QStringLiteral("Editace zákazníka"), customer,
-                                          [&] { UpdateCustomer(edited, eraseHistory); });
-        ShowWarning(done, TransactionFailedText, QStringLiteral("Editace zákazníka neproběhla..."));
-        RequeryAfterChange(customer, OtherLists);
-    }
+    form.Open(CurrentRecord());
+    EditCurrentRow(form, customer, OtherLists,
+                   {QStringLiteral("Editace zákazníka"), QStringLiteral("Editace zákazníka neproběhla..."),
+                    QStringLiteral("Zákazníka změnilo jiné pracoviště..."),
+                    QStringLiteral("Editace zákazníka neproběhla, zkontrolujte údaje a uložte znovu..."),
+                    [&] { UpdateCustomer(form.ReadRecord(), form.Record(), form.CheckBoxHistory->isChecked()); },
+                    [&] {
+                        const std::optional<CustomerRecord> now = ReadCustomer(customer);
+                        if (now)
+                            form.ShowStored(*now);
+                        return now.has_value();
+                    }});
     SelectAllInMainWindow();
 }
 

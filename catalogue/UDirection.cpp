@@ -58,7 +58,9 @@ void TFormDirection::ButtonAddClick()
 void TFormDirection::ButtonEditClick()
 {
     TFormDirectionEdit form(CurrentId(), ADOQueryDirection->value(Name).toString(), this);
-    EditThrough(form, [&](int id) { RenameDirection(id, form.Name()); });
+    EditThrough(
+        form, [&](int id) { RenameDirection(id, form.ReadName(), form.Name()); },
+        [&] { form.ShowStored(ADOQueryDirection->value(Name).toString()); });
 }
 
 QDialog *CreateFormDirection()

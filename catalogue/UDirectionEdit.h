@@ -19,4 +19,13 @@ public:
     TFormDirectionEdit(int id, const QString &name, QWidget *parent = nullptr);
 
     QLineEdit *EditDirection = nullptr;
+
+    // The name the dialog read; the rename is written against it.
+    const QString &ReadName() const { return m_read; }
+    // After another desk renamed the genre meanwhile: its name now.
+    void ShowStored(const QString &now);
+    bool Changed() const override;
+
+private:
+    QString m_read;
 };

@@ -78,7 +78,7 @@ void TFormMedium::ButtonAddClick()
     AddThrough(form, [&] { return InsertMedium(form.Values()); });
 }
 
-void TFormMedium::ButtonEditClick()
+MediumValues TFormMedium::CurrentValues() const
 {
     MediumValues values;
     values.name = ADOQueryMedium->value(Name).toString();
@@ -86,8 +86,15 @@ void TFormMedium::ButtonEditClick()
     values.rentalFee = ADOQueryMedium->value(Fees[0]).value<Money>();
     values.lateFee = ADOQueryMedium->value(Fees[1]).value<Money>();
     values.deposit = ADOQueryMedium->value(Fees[2]).value<Money>();
-    TFormMediumEdit form(CurrentId(), values, this);
-    EditThrough(form, [&](int id) { UpdateMedium(id, form.Values()); });
+    return values;
+}
+
+void TFormMedium::ButtonEditClick()
+{
+    TFormMediumEdit form(CurrentId(), CurrentValues(), this);
+    EditThrough(
+        form, [&](int id) { UpdateMedium(id, form.ReadValues(), form.Values()); },
+        [&] { form.ShowStored(CurrentValues()); });
 }
 
 void TFormMedium::RxDBGridMouseDown(TRxDBGridEx *grid, QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/CodeBookForms.h"
+#include "catalogue/CodeBookStore.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -29,6 +30,8 @@ protected:
 private:
     // Switches the current medium's dubbing when `field` is its column.
     void ToggleDubbing(const QString &field);
+    // The current medium's values as the list shows them.
+    MediumValues CurrentValues() const;
 };
 
 // The one media window while it is open (null otherwise).

@@ -1,5 +1,6 @@
 #include "catalogue/UMediumEdit.h"
 
+#include "catalogue/CatalogueRules.h"
 #include "catalogue/CodeBookStore.h"
 #include "core/controls/CurrencyEdit.h"
 #include "core/database/Lookups.h"
@@ -54,11 +55,40 @@ TFormMediumNew::TFormMediumNew(QWidget *parent)
 }
 
 TFormMediumEdit::TFormMediumEdit(int id, const MediumValues &values, QWidget *parent)
-    : TFormMediumValues(QStringLiteral("FormMediumEdit"), QStringLiteral(" Editace nosiče"), id, parent)
+    : TFormMediumValues(QStringLiteral("FormMediumEdit"), QStringLiteral(" Editace nosiče"), id, parent),
+      m_read(values)
+{
+    Fill(values);
+}
+
+void TFormMediumEdit::Fill(const MediumValues &values)
 {
     EditMedium->setText(values.name);
     CheckBoxDubing->setChecked(values.dubbing);
     CurrencyEditLend->SetValue(values.rentalFee);
     CurrencyEditBack->SetValue(values.lateFee);
     CurrencyEditAdvance->SetValue(values.deposit);
+}
+
+void TFormMediumEdit::ShowStored(const MediumValues &now)
+{
+    const MediumValues typed = Values();
+    const MediumValues &read = m_read;
+    MediumValues shown;
+    shown.name = FieldShownAgain(read.name, typed.name, now.name);
+    shown.dubbing = FieldShownAgain(read.dubbing, typed.dubbing, now.dubbing);
+    shown.rentalFee = FieldShownAgain(read.rentalFee, typed.rentalFee, now.rentalFee);
+    shown.lateFee = FieldShownAgain(read.lateFee, typed.lateFee, now.lateFee);
+    shown.deposit = FieldShownAgain(read.deposit, typed.deposit, now.deposit);
+    Fill(shown);
+    m_read = now;
+}
+
+bool TFormMediumEdit::Changed() const
+{
+    const MediumValues typed = Values();
+    const MediumValues &read = m_read;
+    return FieldChanged(read.name, typed.name) || FieldChanged(read.dubbing, typed.dubbing)
+        || FieldChanged(read.rentalFee, typed.rentalFee) || FieldChanged(read.lateFee, typed.lateFee)
+        || FieldChanged(read.deposit, typed.deposit);
 }

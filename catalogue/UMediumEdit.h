@@ -1,7 +1,7 @@
 #pragma once
 #include "catalogue/CodeBookForms.h"
+#include "catalogue/CodeBookStore.h"
 
-struct MediumValues;
 class QCheckBox;
 class QLineEdit;
 class TCurrencyEdit;
@@ -39,4 +39,16 @@ class TFormMediumEdit : public TFormMediumValues {
     Q_OBJECT
 public:
     TFormMediumEdit(int id, const MediumValues &values, QWidget *parent = nullptr);
+
+    // The values the dialog read; the change is written against them.
+    const MediumValues &ReadValues() const { return m_read; }
+    // After another desk changed the medium meanwhile: the fields show it as it is now,
+    // except those the clerk changed and no other desk did, which keep what he typed.
+    void ShowStored(const MediumValues &now);
+    bool Changed() const override;
+
+private:
+    void Fill(const MediumValues &values);
+
+    MediumValues m_read;
 };

@@ -1,6 +1,7 @@
 #include "catalogue/UVideoEdit.h"
 
 #include "catalogue/CatalogueRules.h"
+#include "catalogue/VideoStore.h"
 #include "core/DialogButton.h"
 #include "core/NamedWidget.h"
 #include "core/RunGlobals.h"
@@ -58,6 +59,37 @@ void TFormVideoEdit::FormActivate()
         CheckBoxHistory->setEnabled(GetUserRight(UserName(), QStringLiteral("VIDEO_HISTORIE")));
     });
     ButtonOk->setEnabled(false);
+    // Opened again after another desk's change: the clerk's change still stands.
+    RunReported([this] { ButtonOk->setEnabled(Changed()); });
+}
+
+void TFormVideoEdit::Open(const VideoRecord &read, const QString &medium, const QString &direction)
+{
+    Int64EditVideo->SetValue(read.number);
+    EditTitle->setText(read.title);
+    FillPickLists(medium, direction);
+    SetPrice(read.price);
+    m_read = Record();
+}
+
+void TFormVideoEdit::ShowStored(const StoredVideo &now)
+{
+    const VideoRecord typed = Record();
+    EditTitle->setText(FieldShownAgain(m_read.title, typed.title, now.video.title));
+    const bool keepMedium = FieldShownAgain(m_read.medium, typed.medium, now.video.medium) == typed.medium;
+    const bool keepDirection = FieldShownAgain(m_read.direction, typed.direction, now.video.direction) == typed.direction;
+    FillPickLists(keepMedium ? ComboBoxMedium->currentText() : now.medium,
+                  keepDirection ? ComboBoxDirection->currentText() : now.direction);
+    SetPrice(FieldShownAgain(m_read.price, typed.price, now.video.price));
+    m_read = now.video;
+}
+
+bool TFormVideoEdit::Changed() const
+{
+    const VideoRecord typed = Record();
+    return CheckBoxHistory->isChecked() || FieldChanged(m_read.title, typed.title)
+        || FieldChanged(m_read.direction, typed.direction) || FieldChanged(m_read.medium, typed.medium)
+        || FieldChanged(m_read.price, typed.price);
 }
 
 void TFormVideoEdit::EditsChange()

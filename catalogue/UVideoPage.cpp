@@ -386,20 +386,23 @@ void TVideoPage::ActionVideoEditExecute(QObject *sender)
         return;
     const qint64 video = CurrentVideo();
     TFormVideoEdit form(FormValmedo);
-    form.Int64EditVideo->SetValue(video);
-    form.EditTitle->setText(CurrentTitle());
-    form.FillPickLists(ADOQueryVideo->value(QStringLiteral("NOSIC")).toString(),
-                       ADOQueryVideo->value(QStringLiteral("ZAMERENI")).toString());
-    form.SetPrice(Money::fromVariant(ADOQueryVideo->value(QStringLiteral("CENA"))));
-    if (ExecModal(&form) == QDialog::Accepted) {
-        VideoRecord edited = form.Record();
-        edited.number = video;
-        const bool eraseHistory = form.CheckBoxHistory->isChecked();
-        const bool done = RunLoggedChange(QStringLiteral("Editace videa"), video,
-                                          [&] { UpdateVideo(edited, eraseHistory); });
-        ShowWarning(done, TransactionFailedText, QStringLiteral("Editace videa neproběhla..."));
-        RequeryAfterChange(video, OtherLists);
-    }
+    VideoRecord read;
+    read.number = video;
+    read.title = CurrentTitle();
+    read.price = Money::fromVariant(ADOQueryVideo->value(QStringLiteral("CENA")));
+    form.Open(read, ADOQueryVideo->value(QStringLiteral("NOSIC")).toString(),
+              ADOQueryVideo->value(QStringLiteral("ZAMERENI")).toString());
+    EditCurrentRow(form, video, OtherLists,
+                   {QStringLiteral("Editace videa"), QStringLiteral("Editace videa neproběhla..."),
+                    QStringLiteral("Video změnilo jiné pracoviště..."),
+                    QStringLiteral("Editace videa neproběhla, zkontrolujte údaje a uložte znovu..."),
+                    [&] { UpdateVideo(form.ReadRecord(), form.Record(), form.CheckBoxHistory->isChecked()); },
+                    [&] {
+                        const std::optional<StoredVideo> now = ReadVideo(video);
+                        if (now)
+                            form.ShowStored(*now);
+                        return now.has_value();
+                    }});
     SelectAllInMainWindow();
 }
 

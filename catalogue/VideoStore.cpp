@@ -1,5 +1,6 @@
 #include "catalogue/VideoStore.h"
 
+#include "catalogue/CatalogueRules.h"
 #include "catalogue/CatalogueStore.h"
 #include "core/database/BrowseQuery.h"
 #include "core/DeskTransaction.h"
@@ -154,21 +155,46 @@ void InsertVideo(const VideoRecord &video)
     transaction.commit();
 }
 
-void UpdateVideo(const VideoRecord &video, bool eraseHistory)
+std::optional<StoredVideo> ReadVideo(qint64 number)
 {
+    SetCommand(QStringLiteral("SELECT tab_video.TITUL,tab_video.ZAMERENI,tab_video.NOSIC,tab_video.CENA,"
+                              "tab_zamereni.ZAMERENI,tab_nosic.NOSIC %1 %2 %3 WHERE tab_video.VIDEO=:VIDEO")
+                   .arg(ListFrom, QStringLiteral("LEFT ") + DirectionJoin, QStringLiteral("LEFT ") + MediumJoin));
+    SetCommandParam(QStringLiteral("VIDEO"), number);
+    QSqlQuery row = ExecCommandRecordset();
+    if (!row.next())
+        return std::nullopt;
+    StoredVideo stored;
+    stored.video.number = number;
+    stored.video.title = TrimmedRight(row.value(0).toString());
+    stored.video.direction = row.value(1).toInt();
+    stored.video.medium = row.value(2).toInt();
+    stored.video.price = Money::fromVariant(row.value(3));
+    stored.direction = TrimmedRight(row.value(4).toString());
+    stored.medium = TrimmedRight(row.value(5).toString());
+    return stored;
+}
+
+void UpdateVideo(const VideoRecord &read, const VideoRecord &edited, bool eraseHistory)
+{
+    QList<ChangedField> changed;
+    if (FieldChanged(read.title, edited.title))
+        changed << ChangedField{QStringLiteral("TITUL"), FieldCompare::Text, read.title, StoredText(edited.title)};
+    if (FieldChanged(read.direction, edited.direction))
+        changed << ChangedField{QStringLiteral("ZAMERENI"), FieldCompare::Number, read.direction, edited.direction};
+    if (FieldChanged(read.medium, edited.medium))
+        changed << ChangedField{QStringLiteral("NOSIC"), FieldCompare::Number, read.medium, edited.medium};
+    if (FieldChanged(read.price, edited.price))
+        changed << ChangedField{QStringLiteral("CENA"), FieldCompare::Money, QVariant::fromValue(read.price),
+                                QVariant::fromValue(edited.price)};
     DeskTransaction transaction;
     if (eraseHistory) {
-        execFor(QStringLiteral("DELETE FROM tab_pujckydetail WHERE PUJCENA=0 AND DOKLAD=0 AND VIDEO=:VIDEO"),
-                video.number);
-        execFor(QStringLiteral("UPDATE tab_pujckydetail SET HISTORIE=0 WHERE VIDEO=:VIDEO"), video.number);
+        execFor(QStringLiteral("DELETE FROM tab_pujckydetail WHERE PUJCENA=0 AND DOKLAD=0 AND VIDEO=:VIDEO"), read.number);
+        execFor(QStringLiteral("UPDATE tab_pujckydetail SET HISTORIE=0 WHERE VIDEO=:VIDEO"), read.number);
     }
-    SetCommand(QStringLiteral("UPDATE tab_video SET TITUL=:TITUL,ZAMERENI=:ZAMERENI,NOSIC=:NOSIC,CENA=:CENA "
-                              "WHERE VIDEO=:VIDEO"));
-    bindVideo(video);
-    ExecCommand();
-    // Removed at another desk meanwhile: nothing was saved, and the clerk must hear so.
-    if (CommandRowsAffected() != 1)
-        throw EDatabaseError(QStringLiteral("Video %1 v databázi není").arg(video.number));
+    // Removed at another desk meanwhile: nothing is saved, and the clerk must hear so.
+    WriteChangedFields(QStringLiteral("tab_video"), QStringLiteral("VIDEO"), read.number, changed,
+                       QStringLiteral("Video %1 v databázi není").arg(read.number));
     transaction.commit();
 }
 

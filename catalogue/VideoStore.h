@@ -78,13 +78,27 @@ struct VideoRecord {
     Money price;
 };
 
+// A video as the catalogue holds it now, with the names of its genre and medium (trailing
+// blanks removed), read as the edit dialog reads it (a missing title empty, a missing price
+// 0).
+struct StoredVideo {
+    VideoRecord video;
+    QString direction;
+    QString medium;
+};
+// None when the video is gone.
+std::optional<StoredVideo> ReadVideo(qint64 number);
+
 // Each change runs in one transaction and is rolled back whole when a statement fails.
 // A new video; a number taken meanwhile fails on the key.
 void InsertVideo(const VideoRecord &video);
-// The video's title, genre, medium and price; with `eraseHistory` its lines first leave the
-// history lists (the returned ones whose documents are gone are deleted). A video no
-// longer in the catalogue fails the change.
-void UpdateVideo(const VideoRecord &video, bool eraseHistory);
+// The edit of the video `read` (as the edit dialog read it): those of the title, genre,
+// medium and price of `edited` that differ from `read` are written, only while the row
+// still holds in each of them what the dialog read (EChangedMeanwhile otherwise: another
+// desk changed it meanwhile). With `eraseHistory` its lines first leave the history lists
+// (the returned ones whose documents are gone are deleted). A video no longer in the
+// catalogue fails the change. Nothing is written when anything fails.
+void UpdateVideo(const VideoRecord &read, const VideoRecord &edited, bool eraseHistory);
 // Removes the video; its lines leave the history lists, those whose documents are gone are
 // deleted, and the lines of the journal's documents stay.
 void RemoveVideo(qint64 number);

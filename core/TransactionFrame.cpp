@@ -8,6 +8,7 @@
 #include "core/database/SqlServer.h"
 
 #include <QDialog>
+#include <optional>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,6 +18,12 @@
 namespace {
 
 int g_frameDepth = 0;
+// The open frame's transaction. It begins with the frame's first statement, not with the
+// window: what the window reads before it changes anything is read as it stands, never from
+// a snapshot that another desk's change would make stale meanwhile (the embedded engine
+// refuses a write from such a snapshot, and the window's change would be lost). From its
+// first change on the frame holds the write lock, as the open transaction always did.
+std::optional<DeskTransaction> *g_frameTransaction = nullptr;
 
 void execSql(const QString &text)
 {
@@ -29,16 +36,22 @@ void execSql(const QString &text)
 
 bool ExecInTransaction(QDialog *window)
 {
-    DeskTransaction transaction;
+    std::optional<DeskTransaction> transaction;
     int result = QDialog::Rejected;
     {
+        std::optional<DeskTransaction> *outer = g_frameTransaction;
+        g_frameTransaction = &transaction;
         ++g_frameDepth;
-        const auto leave = qScopeGuard([] { --g_frameDepth; });
+        const auto leave = qScopeGuard([outer] {
+            --g_frameDepth;
+            g_frameTransaction = outer;
+        });
         result = ExecModal(window);
     }
     if (result != QDialog::Accepted)
         return false; // the guard rolls back
-    transaction.commit();
+    if (transaction)
+        transaction->commit();
     return true;
 }
 
@@ -53,6 +66,8 @@ void FrameStatement(const std::function<void()> &statement)
         statement();
         return;
     }
+    if (g_frameTransaction && !*g_frameTransaction)
+        g_frameTransaction->emplace();
     execSql(QStringLiteral("SAVEPOINT frame_statement"));
     // A refused statement's query is freed only after the rollback to the savepoint.
     RefusedCommandHold hold;

@@ -2,6 +2,7 @@
 // checks of the small dialogs, and the two windows inside the main window's transaction
 // (Ok keeps every change, Storno, the close box and, for genres, Esc undo them all; a
 // removal refused because a video uses the row leaves the rest of the work).
+#include "catalogue/CatalogueStore.h"
 #include "catalogue/CodeBookStore.h"
 #include "catalogue/UDirection.h"
 #include "catalogue/UDirectionEdit.h"
@@ -19,6 +20,8 @@
 #include "support/DeskAnswers.h"
 #include "support/LoggedInDesk.h"
 #include "support/ModalAnswers.h"
+#include "support/OtherDesk.h"
+#include "support/PageDesk.h"
 #include "support/TestCommands.h"
 #include "support/TestDatabase.h"
 
@@ -252,7 +255,13 @@ private slots:
         const int bluray = InsertMedium(Medium("Blu-ray", true, "44.35", "10.5", "214748.3647"));
         QCOMPARE(MediumId(QStringLiteral("Blu-ray")), bluray);
         const int vhs = MediumId(QStringLiteral("VHS"));
-        UpdateMedium(vhs, Medium("VHS dlouhé", false, "25.36", "0.01", "100"));
+        const MediumValues seeded = Medium("VHS", false, "0", "0", "0");
+        UpdateMedium(vhs, seeded, Medium("VHS dlouhé", false, "25.36", "0.01", "100"));
+        // An edit read before that change: a field it changed too is refused whole; one it
+        // did not, written.
+        QVERIFY_THROWS_EXCEPTION(EChangedMeanwhile, UpdateMedium(vhs, seeded, Medium("VHS", true, "1", "0", "0")));
+        UpdateMedium(vhs, seeded, Medium("VHS", true, "0", "0", "0"));
+        UpdateMedium(vhs, Medium("VHS", true, "0", "0", "0"), seeded);
         Exec(QStringLiteral("UPDATE tab_nosic SET DABING=NULL WHERE NOSIC='DVD'"));
         ToggleMediumDubbing(MediumId(QStringLiteral("DVD")));
         ToggleMediumDubbing(MediumId(QStringLiteral("DVD CZ")));
@@ -283,7 +292,9 @@ private slots:
 
         const int comedy = InsertDirection(QStringLiteral("Komedie"));
         const int drama = InsertDirection(QStringLiteral("Drama"));
-        RenameDirection(drama, QStringLiteral("Činohra"));
+        RenameDirection(drama, QStringLiteral("Drama"), QStringLiteral("Činohra"));
+        QVERIFY_THROWS_EXCEPTION(EChangedMeanwhile,
+                                 RenameDirection(drama, QStringLiteral("Drama"), QStringLiteral("Dráma")));
         SetDefaultDirection(comedy);
         QCOMPARE(TableState(QStringLiteral("tab_zamereni")), QStringList({"-|0", "Činohra|0", "Komedie|1"}));
         QCOMPARE(GetDefaultDirection(), QStringLiteral("Komedie"));
@@ -293,7 +304,8 @@ private slots:
         DeleteDirection(drama);
         DeleteDirection(DirectionId(QStringLiteral("-")));
         QCOMPARE(TableState(QStringLiteral("tab_zamereni")), QStringList({"Komedie|1"}));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, RenameDirection(comedy, QString(33, QLatin1Char('x'))));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                 RenameDirection(comedy, QStringLiteral("Komedie"), QString(33, QLatin1Char('x'))));
     }
 
     // Ok of the small dialogs: a name of more than blanks that no other row has; an edit
@@ -442,6 +454,48 @@ private slots:
                  QStringList({"-|0|0.0000|0.0000|0.0000|0", "Blu-ray|1|44.3500|10.0000|500.0000|1",
                               "DVD|0|0.0000|0.0000|0.0000|0", "DVD CZ|0|0.0000|0.0000|0.0000|0",
                               "VHS CZ|1|25.3600|5.5000|0.0000|0"}));
+    }
+
+    // The media window while another desk (a process of its own) changes a medium, after
+    // the window has read it: the fee changed there stands beside the name changed here;
+    // the late fee changed at both is refused here with a warning, the edit dialog showing
+    // the other desk's fees and keeping the name typed, which a second Ok saves.
+    void mediumAtTwoDesks_data() { AddEngineRows(); }
+    void mediumAtTwoDesks()
+    {
+        OPEN_TEST_DATABASE(db);
+        OtherDesk other(db);
+        QVERIFY2(other.isReady(), qPrintable(other.error()));
+        LoggedInDesk desk(db);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        ModalAnswers answers(
+            {CodeBookWindow<TFormMedium>(
+                 [&](TFormMedium *form) {
+                     QVERIFY(form->ADOQueryMedium->locate(QStringLiteral("NOSIC"), QStringLiteral("VHS")));
+                     QCOMPARE_EQ(other.ask("exec UPDATE tab_nosic SET PUJCOVNE=40,VRATNE=7 WHERE NOSIC='VHS'"),
+                                 QStringLiteral("ok"));
+                     form->ButtonEdit->click();
+                 },
+                 Closing::Ok),
+             On<TFormMediumEdit>([](TFormMediumEdit *f) {
+                 TypeOverText(f->EditMedium, QStringLiteral("VHS+"));
+                 TypeOverText(f->CurrencyEditBack, QStringLiteral("9"));
+                 f->ButtonOk->click();
+             }),
+             ClickButton(QStringLiteral("ButtonOk")),
+             On<TFormMediumEdit>([](TFormMediumEdit *f) {
+                 QCOMPARE_EQ(f->EditMedium->text(), QStringLiteral("VHS+"));
+                 QCOMPARE_EQ(f->CurrencyEditLend->Value(), Crowns("40"));
+                 QCOMPARE_EQ(f->CurrencyEditBack->Value(), Crowns("7"));
+                 QVERIFY(f->ButtonOk->isEnabled());
+                 f->ButtonOk->click();
+             })});
+        desk.action("ActionMedium")->trigger();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(ShownMessages(answers, "TFormWarning"),
+                 QStringList{"Nosič změnilo jiné pracoviště... / "
+                             "Editace neproběhla, zkontrolujte údaje a uložte znovu..."});
+        QVERIFY(TableState(QStringLiteral("tab_nosic")).contains(QStringLiteral("VHS+|0|40.0000|7.0000|0.0000|0")));
     }
 
     // The genre window: a new genre, a rename that stays current in its new place, a moved

@@ -1,8 +1,8 @@
 // The customer changes on a logged-in desk: the new-customer dialog with its proposal and
 // checks, the edit dialog with its rights and history erase, the removal with its refusals,
-// a change that fails and the search dialog. The empty list with the print and
-// import/export actions, the proposal typed over and the number typed into the search
-// dialog, as the videos have them, are tested in tst_cataloguepages.
+// a change that fails, an edit at two desks and the search dialog. The empty list with the
+// print and import/export actions, the proposal typed over and the number typed into the
+// search dialog, as the videos have them, are tested in tst_cataloguepages.
 #include "catalogue/CustomerForm.h"
 #include "catalogue/UCustomerEdit.h"
 #include "catalogue/UCustomerFind.h"
@@ -17,6 +17,7 @@
 #include "core/controls/Int64Edit.h"
 #include "core/controls/RxDBGridEx.h"
 #include "core/database/BrowseQuery.h"
+#include "support/ClerkDesks.h"
 #include "support/CustomerDesk.h"
 #include "support/ModalAnswers.h"
 #include "support/PageDesk.h"
@@ -190,6 +191,65 @@ private slots:
         desk.action("ActionCustomerEdit")->trigger();
         QCOMPARE(CustomerLines(1), QString("1:1/0"));
         QCOMPARE(desk.page()->ADOQueryCustomerVideo->recordCount(), 0);
+    }
+
+    // One customer edited at two desks (the other one a process of its own, driven by keys)
+    // while this desk's dialog is open: changes of different fields both stand; when both
+    // changed the same field, this desk's save writes nothing, says why and shows the other
+    // desk's value beside what the clerk typed in the other fields, which a second Ok saves.
+    void editedAtTwoDesks_data() { AddEngineRows(); }
+    void editedAtTwoDesks()
+    {
+        OPEN_TEST_DATABASE(db);
+        AddShop();
+        ClerkDeskProcess other(db);
+        QString error;
+        QVERIFY2(other.start(&error), qPrintable(error));
+        CustomerDesk desk(db);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        QVERIFY(desk.moveTo(4));
+        const QString stored = "SELECT JMENO,TELEFON,ADRESA1,TEXT FROM tab_zakaznik WHERE ZAKAZNIK=4";
+        ModalAnswers answers({On<TFormCustomerEdit>([&](TFormCustomerEdit *f) {
+            TypeOverText(f->EditPhone, "602111222");
+            QCOMPARE_EQ(other.ask("edit-customer 4 EditAddress1 Dlouhá 5"), QString("ok"));
+            f->ButtonOk->click();
+        })});
+        PressOn(desk.page()->RxDBGridCustomer, Qt::Key_Return);
+        QCOMPARE(answers.shown().size(), 1);
+        QCOMPARE(TestRows(stored), QStringList{"Novák|602111222|Dlouhá 5|NULL"});
+        QVERIFY2(LoggedTransaction(desk, "Editace zákazníka", 4, "Ok"), qPrintable(LastLogLine(desk)));
+
+        answers.add(On<TFormCustomerEdit>([&](TFormCustomerEdit *f) {
+            QCOMPARE_EQ(f->EditAddress1->text(), QString("Dlouhá 5")); // the list read again
+            TypeOverText(f->EditName, "Novák Jan");
+            TypeOverText(f->EditAddress1, "Krátká 1");
+            QCOMPARE_EQ(other.ask("edit-customer 4 EditAddress1 Široká 9"), QString("ok"));
+            f->ButtonOk->click();
+        }));
+        answers.add(ClickButton("ButtonOk"));
+        answers.add(On<TFormCustomerEdit>([&](TFormCustomerEdit *f) {
+            QCOMPARE_EQ(TestRows(stored), QStringList{"Novák|602111222|Široká 9|NULL"}); // nothing written
+            QVERIFY(LoggedTransaction(desk, "Editace zákazníka", 4, "Error"));
+            QCOMPARE_EQ(f->EditAddress1->text(), QString("Široká 9"));
+            QCOMPARE_EQ(f->EditName->text(), QString("Novák Jan"));
+            QCOMPARE_EQ(f->EditPhone->text(), QString("602111222"));
+            QVERIFY(f->ButtonOk->isEnabled());
+            f->ButtonOk->click();
+        }));
+        PressOn(desk.page()->RxDBGridCustomer, Qt::Key_Return);
+        QCOMPARE(answers.shown().size(), 4);
+        QCOMPARE(answers.shown()[2].className, QString("TFormWarning"));
+        QCOMPARE(answers.shown()[2].text, QString("Zákazníka změnilo jiné pracoviště..."));
+        QCOMPARE(answers.shown()[2].detail,
+                 QString("Editace zákazníka neproběhla, zkontrolujte údaje a uložte znovu..."));
+        QCOMPARE(TestRows(stored), QStringList{"Novák Jan|602111222|Široká 9|NULL"});
+        QVERIFY2(LoggedTransaction(desk, "Editace zákazníka", 4, "Ok"), qPrintable(LastLogLine(desk)));
+        QCOMPARE(desk.page()->ADOQueryCustomer->value("ADRESA1").toString(), QString("Široká 9"));
+
+        // The other desk, its list not read again since, gets the same refusal for the name.
+        QCOMPARE(other.ask("edit-customer 4 EditName Novák Josef"),
+                 QString("refused Zákazníka změnilo jiné pracoviště..."));
+        QCOMPARE(TestRows(stored), QStringList{"Novák Jan|602111222|Široká 9|NULL"});
     }
 
     // The restriction group by keys: Tab enters it on the ticked choice (the first one while
@@ -420,5 +480,13 @@ private:
     QTemporaryDir m_work;
 };
 
-QTEST_MAIN(TestCustomerDialogs)
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (const std::optional<int> desk = RunAsClerkDesk())
+        return *desk;
+    TestCustomerDialogs test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_customerdialogs.moc"

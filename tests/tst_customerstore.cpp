@@ -99,27 +99,102 @@ private slots:
         AddLine({4, 2, 1, Today, false, true, false});   // returned, documents gone
         AddLine({5, 4, 1, Today, false, true, true});    // returned, documented
         const QString others = CustomerLines(2);
-        UpdateCustomer({1, "Čapek Josef", "1", "A1", "A2", "7801011229", "111", 0, "t"}, erase);
+        UpdateCustomer(*ReadCustomer(1), {1, "Čapek Josef", "1", "A1", "A2", "7801011229", "111", 0, "t"}, erase);
         QCOMPARE(CustomerColumn(1, "JMENO").toString(), QString("Čapek Josef"));
         QCOMPARE(CustomerColumn(1, "OMEZENI").toInt(), 0);
         QCOMPARE(CustomerLines(1), erase ? QString("1:1/0,4:0/0") : QString("1:1/1,2:0/1,4:0/1"));
         QCOMPARE(CustomerLines(2), others);
     }
 
-    // No restriction chosen keeps the stored one, also none at all.
-    void updateKeepsUnchosenRestriction_data() { AddEngineRows(); }
-    void updateKeepsUnchosenRestriction()
+    // An edit writes the fields the clerk changed (here always the note as well), and only
+    // while each still holds what the dialog read: another desk's change of another field
+    // stands beside it; of the same field, nothing of the edit is written. A text is read
+    // without its trailing blanks and a missing one as empty, a restriction outside the
+    // four (or none) as none; no restriction chosen is no change.
+    void editAgainstWhatWasRead_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("before");    // the row as stored before the dialog reads it
+        QTest::addColumn<QString>("meanwhile"); // another desk's change after the read
+        QTest::addColumn<QString>("column");    // the field the clerk changes, and to what
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("row"); // JMENO|TELEFON|ADRESA1|OMEZENI|TEXT after it
+        const struct {
+            const char *tag, *before, *meanwhile, *column, *value;
+            bool written;
+            const char *row;
+        } cases[] = {
+            {"another field meanwhile", "", "ADRESA1='Jinde'", "TELEFON", "602", true, "Novák|602|Jinde|NULL|upraveno"},
+            {"the same field meanwhile", "", "TELEFON='777'", "TELEFON", "602", false, "Novák|777||NULL|NULL"},
+            {"the same name meanwhile", "", "JMENO='Nováková'", "JMENO", "Novák Jan", false, "Nováková|NULL||NULL|NULL"},
+            {"no restriction, none meanwhile", "", "", "OMEZENI", "3", true, "Novák|NULL||3|upraveno"},
+            {"no restriction, one meanwhile", "", "OMEZENI=1", "OMEZENI", "3", false, "Novák|NULL||1|NULL"},
+            {"restriction outside the four", "OMEZENI=7", "", "OMEZENI", "2", true, "Novák|NULL||2|upraveno"},
+            {"no restriction chosen", "OMEZENI=1", "OMEZENI=0", "OMEZENI", "-1", true, "Novák|NULL||0|upraveno"},
+            {"trailing blanks and nulls", "JMENO='Novák  ',ADRESA1=NULL", "", "JMENO", "Novák K.", true,
+             "Novák K.|NULL|NULL|NULL|upraveno"},
+            {"trailing blanks meanwhile", "", "JMENO='Novák  '", "JMENO", "Novák K.", true,
+             "Novák K.|NULL||NULL|upraveno"},
+        };
+        for (Engine engine : {Engine::SQLite, Engine::PostgreSQL})
+            for (const auto &c : cases)
+                QTest::addRow("%s-%s", engine == Engine::SQLite ? "sqlite" : "postgres", c.tag)
+                    << engine << QString::fromUtf8(c.before) << QString::fromUtf8(c.meanwhile) << c.column
+                    << QString::fromUtf8(c.value) << c.written << QString::fromUtf8(c.row);
+    }
+    void editAgainstWhatWasRead()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(bool, written);
+        QFETCH(QString, row);
+        OPEN_TEST_DATABASE(db);
+        AddCustomerShop();
+        const auto change = [](const QString &set) {
+            if (!set.isEmpty())
+                Exec(QStringLiteral("UPDATE tab_zakaznik SET %1 WHERE ZAKAZNIK=4").arg(set));
+        };
+        change(before);
+        const CustomerRecord read = *ReadCustomer(4);
+        change(meanwhile);
+        CustomerRecord edited = read;
+        edited.text = QStringLiteral("upraveno");
+        if (column == QLatin1String("OMEZENI"))
+            edited.limit = value.toInt();
+        for (const CustomerTextField &text : CustomerTextFields)
+            if (column == QLatin1String(text.column))
+                edited.*text.field = value;
+        if (written)
+            UpdateCustomer(read, edited, false);
+        else
+            QVERIFY_THROWS_EXCEPTION(EChangedMeanwhile, UpdateCustomer(read, edited, false));
+        QCOMPARE(TestRows(QStringLiteral("SELECT JMENO,TELEFON,ADRESA1,OMEZENI,TEXT FROM tab_zakaznik WHERE ZAKAZNIK=4")),
+                 QStringList{row});
+    }
+
+    // The customer as the edit dialog reads him: texts without trailing blanks, a missing one
+    // empty, a restriction outside the four as none; none at all when he is gone.
+    void readCustomer_data() { AddEngineRows(); }
+    void readCustomer()
     {
         OPEN_TEST_DATABASE(db);
         AddCustomerShop();
-        UpdateCustomer({4, "Novák", "", "", "", "", "", -1, ""}, false);
-        QVERIFY(CustomerColumn(4, "OMEZENI").isNull());
-        UpdateCustomer({3, "O'Neil", "", "", "", "", "", -1, ""}, false);
-        QCOMPARE(CustomerColumn(3, "OMEZENI").toInt(), 3);
+        Exec("UPDATE tab_zakaznik SET JMENO='Novák  ',TELEFON=NULL,ADRESA1='Dlouhá 5',OMEZENI=7 WHERE ZAKAZNIK=4");
+        const std::optional<CustomerRecord> c = ReadCustomer(4);
+        QVERIFY(c);
+        QCOMPARE(QStringList({QString::number(c->number), c->name, c->phone, c->address1, c->birthNumber,
+                              QString::number(c->limit)}),
+                 QStringList({"4", "Novák", "", "Dlouhá 5", "", "-1"}));
+        QVERIFY(c->phone.isEmpty());
+        QCOMPARE(ReadCustomer(1)->limit, 2);
+        QVERIFY(!ReadCustomer(99));
     }
 
     // A statement that fails undoes the whole change: the history erased before it comes
-    // back. A customer removed meanwhile fails the change too.
+    // back.
     void failingUpdateRollsBack_data() { AddEngineRows(); }
     void failingUpdateRollsBack()
     {
@@ -127,14 +202,23 @@ private slots:
         AddCustomerShop();
         AddLine({4, 2, 1, Today, false, true, false});
         const QString lines = CustomerLines(1);
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
-                                 UpdateCustomer({1, "X", "", "", "", "", "", 2, QString(65, u'x')}, true));
+        const CustomerRecord read = *ReadCustomer(1);
+        CustomerRecord edited = read;
+        edited.name = "X";
+        edited.text = QString(65, u'x');
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, UpdateCustomer(read, edited, true));
         QCOMPARE(CustomerLines(1), lines);
         QCOMPARE(CustomerColumn(1, "JMENO").toString(), QString("Čapek Karel"));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, UpdateCustomer({99, "X", "", "", "", "", "", 2, ""}, false));
+        // A customer removed meanwhile fails the change, also the history erase alone; it
+        // is no change made meanwhile.
+        const CustomerRecord gone = *ReadCustomer(4);
+        Exec("DELETE FROM tab_zakaznik WHERE ZAKAZNIK=4");
+        QVERIFY(FailsAsGone([&] { UpdateCustomer(gone, gone, true); }));
+        QVERIFY(FailsAsGone([&] { UpdateCustomer(gone, {4, "X", "", "", "", "", "", 2, ""}, true); }));
         // The connection goes on working after the rollbacks.
-        UpdateCustomer({1, "Y", "", "", "", "", "", 2, ""}, false);
-        QCOMPARE(CustomerColumn(1, "JMENO").toString(), QString("Y"));
+        edited.text = "t";
+        UpdateCustomer(read, edited, false);
+        QCOMPARE(CustomerColumn(1, "JMENO").toString(), QString("X"));
     }
 
     void removeCustomer_data() { AddEngineRows(); }

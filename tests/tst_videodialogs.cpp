@@ -1,8 +1,8 @@
 // The video changes on a logged-in desk: the new-video dialog with its proposal, defaults
 // and checks, the refusals of a new video, the edit dialog with its rights, history erase
-// and code books, the removal with its refusals and the search dialog. The empty list, the
-// proposal typed over and the number typed into the search dialog, as the customers have
-// them, are tested in tst_cataloguepages.
+// and code books, an edit at two desks, the removal with its refusals and the search
+// dialog. The empty list, the proposal typed over and the number typed into the search
+// dialog, as the customers have them, are tested in tst_cataloguepages.
 #include "catalogue/CodeBookStore.h"
 #include "catalogue/UDirection.h"
 #include "catalogue/UMedium.h"
@@ -22,7 +22,9 @@
 #include "core/database/BrowseQuery.h"
 #include "core/database/Commands.h"
 #include "core/database/Lookups.h"
+#include "support/ClerkDesks.h"
 #include "support/ModalAnswers.h"
+#include "support/PageDesk.h"
 #include "support/ShopRows.h"
 #include "support/TestCommands.h"
 #include "support/TestDatabase.h"
@@ -210,6 +212,60 @@ private slots:
         QCOMPARE(desk.page()->ADOQueryVideoCustomer->recordCount(), 0);
     }
 
+    // One video edited at two desks (the other one a process of its own, driven by keys)
+    // while this desk's dialog is open: changes of different fields both stand; when both
+    // changed the title, this desk's save writes nothing, says why and shows the other
+    // desk's title beside the price the clerk typed, which a second Ok saves.
+    void editedAtTwoDesks_data() { AddEngineRows(); }
+    void editedAtTwoDesks()
+    {
+        OPEN_TEST_DATABASE(db);
+        AddVideoShop();
+        ClerkDeskProcess other(db);
+        QString error;
+        QVERIFY2(other.start(&error), qPrintable(error));
+        VideoDesk desk(db);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        QVERIFY(desk.moveTo(3));
+        const QString stored = "SELECT TITUL,CENA FROM tab_video WHERE VIDEO=3";
+        ModalAnswers answers({On<TFormVideoEdit>([&](TFormVideoEdit *f) {
+            TypeOverText(f->CurrencyEditCost, "55");
+            QCOMPARE_EQ(other.ask("edit-video 3 EditTitle Návrat"), QString("ok"));
+            f->ButtonOk->click();
+        })});
+        PressOn(desk.page()->RxDBGridVideo, Qt::Key_Return);
+        QCOMPARE(answers.shown().size(), 1);
+        QCOMPARE(TestRows(stored), QStringList{"Návrat|55.0000"});
+        QVERIFY2(LoggedTransaction(desk, "Editace videa", 3, "Ok"), qPrintable(LastLogLine(desk)));
+
+        answers.add(On<TFormVideoEdit>([&](TFormVideoEdit *f) {
+            QCOMPARE_EQ(f->EditTitle->text(), QString("Návrat")); // the list read again
+            TypeOverText(f->EditTitle, "Návrat domů");
+            TypeOverText(f->CurrencyEditCost, "60");
+            QCOMPARE_EQ(other.ask("edit-video 3 EditTitle Návrat krále"), QString("ok"));
+            f->ButtonOk->click();
+        }));
+        answers.add(ClickButton("ButtonOk"));
+        answers.add(On<TFormVideoEdit>([&](TFormVideoEdit *f) {
+            QCOMPARE_EQ(TestRows(stored), QStringList{"Návrat krále|55.0000"}); // nothing written
+            QVERIFY(LoggedTransaction(desk, "Editace videa", 3, "Error"));
+            QCOMPARE_EQ(f->EditTitle->text(), QString("Návrat krále"));
+            QCOMPARE_EQ(f->CurrencyEditCost->Value().toSqlText(), QString("60.0000"));
+            QCOMPARE_EQ(f->ComboBoxMedium->currentText(), QString("DVD"));
+            QVERIFY(f->ButtonOk->isEnabled());
+            f->ButtonOk->click();
+        }));
+        PressOn(desk.page()->RxDBGridVideo, Qt::Key_Return);
+        QCOMPARE(answers.shown().size(), 4);
+        QCOMPARE(answers.shown()[2].className, QString("TFormWarning"));
+        QCOMPARE(answers.shown()[2].text, QString("Video změnilo jiné pracoviště..."));
+        QCOMPARE(answers.shown()[2].detail,
+                 QString("Editace videa neproběhla, zkontrolujte údaje a uložte znovu..."));
+        QCOMPARE(TestRows(stored), QStringList{"Návrat krále|60.0000"});
+        QVERIFY2(LoggedTransaction(desk, "Editace videa", 3, "Ok"), qPrintable(LastLogLine(desk)));
+        QCOMPARE(desk.page()->ADOQueryVideo->value("TITUL").toString(), QString("Návrat krále"));
+    }
+
     // The identity group needs VIDEO_EDITACE and the video not out, or SPECIAL; the history
     // box VIDEO_HISTORIE; the media code book NASTAVENI, as at the main window.
     void editRights_data()
@@ -281,7 +337,8 @@ private slots:
                                   f->ButtonOk->click();
                               }),
                               On<TFormMedium>([](TFormMedium *f) {
-                                  UpdateMedium(GetMediumId("DVD"), {"DVD-9", false, Money(), Money(), Money()});
+                                  UpdateMedium(GetMediumId("DVD"), {"DVD", false, Money(), Money(), Money()},
+                                               {"DVD-9", false, Money(), Money(), Money()});
                                   f->ButtonOk->click();
                               }),
                               ClickButton("ButtonOk")});
@@ -416,5 +473,13 @@ private:
     QTemporaryDir m_work;
 };
 
-QTEST_MAIN(TestVideoDialogs)
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (const std::optional<int> desk = RunAsClerkDesk())
+        return *desk;
+    TestVideoDialogs test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_videodialogs.moc"

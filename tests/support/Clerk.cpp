@@ -1,8 +1,11 @@
 #include "support/Clerk.h"
 
+#include "catalogue/UCustomerEdit.h"
 #include "catalogue/UCustomerNew.h"
 #include "catalogue/UCustomerPage.h"
+#include "catalogue/UVideoEdit.h"
 #include "catalogue/UVideoNew.h"
+#include "catalogue/UVideoPage.h"
 #include "core/Log.h"
 #include "core/UValmedo.h"
 #include "core/controls/CurrencyEdit.h"
@@ -15,6 +18,7 @@
 #include "rental/URecapitulationLend.h"
 #include "support/DeskAnswers.h"
 #include "support/ModalAnswers.h"
+#include "support/PageDesk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -90,6 +94,38 @@ void AddVideoByKeys(ModalAnswers &answers, const VideoEntry &video)
     ActivateDesk();
     KeyToDesk(Qt::Key_F6);
     KeyToDesk(Qt::Key_F3);
+}
+
+namespace {
+
+// The edit dialog of `Form` opened by Enter on the number typed into the page's find box.
+template <class Form>
+void EditByKeys(ModalAnswers &answers, Qt::Key page, TInt64Edit *findBox, qint64 number, const QString &box,
+                const QString &text)
+{
+    answers.add(On<Form>([box, text](Form *form) {
+        auto *edit = form->template findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        TypeOverText(edit, text);
+        form->ButtonOk->click();
+    }));
+    ActivateDesk();
+    KeyToDesk(page);
+    TypeOver(findBox, QString::number(number));
+    KeyToDesk(Qt::Key_Return);
+}
+
+} // namespace
+
+void EditCustomerByKeys(ModalAnswers &answers, qint64 customer, const QString &box, const QString &text)
+{
+    EditByKeys<TFormCustomerEdit>(answers, Qt::Key_F5, FormValmedo->customerPage()->Int64EditCustomerCustomer,
+                                  customer, box, text);
+}
+
+void EditVideoByKeys(ModalAnswers &answers, qint64 video, const QString &box, const QString &text)
+{
+    EditByKeys<TFormVideoEdit>(answers, Qt::Key_F6, FormValmedo->videoPage()->Int64EditVideoVideo, video, box, text);
 }
 
 void LendByKeys(ModalAnswers &answers, qint64 customer, const QList<LentVideo> &videos, bool print,

@@ -42,6 +42,12 @@ struct VideoEntry {
 // dialog proposes, and Ok.
 void AddVideoByKeys(ModalAnswers &answers, const VideoEntry &video);
 
+// F5, the customer's number typed into the find box and Enter: his edit dialog, in which the
+// edit `box` (its objectName) is typed over with `text`, and Ok.
+void EditCustomerByKeys(ModalAnswers &answers, qint64 customer, const QString &box, const QString &text);
+// F6, the video's number and Enter: the same in its edit dialog (the title or the price).
+void EditVideoByKeys(ModalAnswers &answers, qint64 video, const QString &box, const QString &text);
+
 // A video of a lend and the open days it is lent for.
 struct LentVideo {
     qint64 video = 0;

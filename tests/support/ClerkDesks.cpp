@@ -1,7 +1,9 @@
 #include "support/ClerkDesks.h"
 
 #include "app/Wiring.h"
+#include "catalogue/UCustomerEdit.h"
 #include "catalogue/UCustomerPage.h"
+#include "catalogue/UVideoEdit.h"
 #include "catalogue/UVideoPage.h"
 #include "core/MessageForms.h"
 #include "core/SystemPassword.h"
@@ -46,6 +48,11 @@ public:
             dialog->accept();
             return dialog->result();
         }
+        if (pending() == 0 && closeEditAgain
+            && (qobject_cast<TFormCustomerEdit *>(dialog) || qobject_cast<TFormVideoEdit *>(dialog))) {
+            dialog->reject();
+            return dialog->result();
+        }
         return ModalAnswers::answer(dialog);
     }
     void shown(QWidget *window) override
@@ -55,6 +62,9 @@ public:
             messages << DescribeWindow(window).text;
     }
     QStringList messages;
+    // An edit dialog opening again after the warning that another desk changed its row is
+    // closed with Storno.
+    bool closeEditAgain = false;
 };
 
 // "a=b,c=d": the list's values of two fields a row.
@@ -105,6 +115,16 @@ QString RunCommand(const QStringList &words)
         const qsizetype logLines = DeskLogTexts().size();
         LendByKeys(answers, words.at(1).toLongLong(), videos, false);
         reply = LendReply(answers, logLines);
+    } else if ((command == QLatin1String("edit-customer") || command == QLatin1String("edit-video"))
+               && words.size() >= 4) {
+        const QString text = words.mid(3).join(QLatin1Char(' '));
+        answers.closeEditAgain = true;
+        if (command == QLatin1String("edit-customer"))
+            EditCustomerByKeys(answers, words.at(1).toLongLong(), words.at(2), text);
+        else
+            EditVideoByKeys(answers, words.at(1).toLongLong(), words.at(2), text);
+        if (!answers.messages.isEmpty())
+            reply = QStringLiteral("refused ") + answers.messages.join(QStringLiteral(" / "));
     } else if (command == QLatin1String("refresh")) {
         RefreshDesk();
     } else if (command == QLatin1String("customers")) {

@@ -16,6 +16,11 @@ class TestDatabase;
 //   "lend <customer> <video>..."  a lend by keys, each video for one open day; replies
 //                                 "written <document>" or "refused <messages>" (the messages
 //                                 the clerk acknowledged, joined by " / ")
+//   "edit-customer <number> <box> <text>"  Enter on the number in the customer page's find
+//                                 box, the edit `box` of the dialog typed over, Ok; replies
+//                                 "ok" or "refused <messages>" (the dialog opened again after
+//                                 the warning that another desk changed him is closed)
+//   "edit-video <number> <box> <text>"  the same for a video (EditTitle, CurrencyEditCost)
 //   "refresh"                     the frame's refresh button; replies "ok"
 //   "customers"                   the customer page's list: "1=Novák,2=Svoboda"
 //   "videos"                      the video page's list with the times each was lent: "1:1,2:0"

@@ -92,6 +92,10 @@ QString runCommand(SqlServer &server, const QString &line)
                  .arg(argument.toLongLong()));
         return QStringLiteral("ok");
     }
+    if (command == QLatin1String("exec")) {
+        Exec(argument);
+        return QStringLiteral("ok");
+    }
     if (command == QLatin1String("rows"))
         return CustomerRows();
     if (command == QLatin1String("filter")) {

@@ -7,7 +7,8 @@ class TestDatabase;
 // Another desk: a process of its own (the helper valmedo4_otherdesk beside the test
 // programs) connected to the test's program database as a desk is, driven line by line:
 //
-//     "begin", "commit", "insert N" (customer N named "Desk N"), "rows" (CustomerRows),
+//     "begin", "commit", "insert N" (customer N named "Desk N"), "exec STATEMENT" (one
+//     statement, committed unless "begin" came before), "rows" (CustomerRows),
 //     "master" (reconnects on master), "backup PATH", "restore PATH", "sleep MS",
 //     "filter CONDITION" (the customer list with a clerk's condition, behind the wall), "quit"
 //

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QLineEdit>
 #include <QTest>
 
 PageDesk::PageDesk(TestDatabase &db, int pageIndex, const QString &user)
@@ -111,6 +112,13 @@ void TypeText(QWidget *widget, const QString &text)
                                                                              : Qt::Key_unknown);
         QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
     }
+}
+
+void TypeOverText(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    TypeText(edit, text);
 }
 
 QStringList CutTitles(const TRxDBGridEx *grid)

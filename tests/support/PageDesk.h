@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class BrowseQuery;
+class QLineEdit;
 class QWidget;
 class TRxDBGridEx;
 
@@ -50,6 +51,8 @@ void PressOn(QWidget *widget, Qt::Key key);
 
 // Types `text` into the widget as the keyboard does, letter by letter, Czech letters too.
 void TypeText(QWidget *widget, const QString &text);
+// Gives the edit the focus, selects all its text and types `text` over it as TypeText does.
+void TypeOverText(QLineEdit *edit, const QString &text);
 
 // The titles of the grid's shown columns that are narrower than the title needs whole with
 // the room of its sort marker, or that show it cut (none, when every title shows whole).

@@ -1,5 +1,6 @@
 #include "support/TestCommands.h"
 
+#include "catalogue/CatalogueStore.h"
 #include "core/database/Commands.h"
 #include "core/database/DataSet.h"
 #include "core/database/Money.h"
@@ -91,4 +92,16 @@ QList<qint64> ListedNumbers(const DataSet &list)
     for (int row = 0; row < list.recordCount(); ++row)
         numbers << list.valueAt(row, 0).toLongLong();
     return numbers;
+}
+
+bool FailsAsGone(const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const EChangedMeanwhile &) {
+        return false;
+    } catch (const EDatabaseError &) {
+        return true;
+    }
+    return false;
 }

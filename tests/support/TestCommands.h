@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class DataSet;
 
@@ -23,3 +24,6 @@ QStringList TableRows(const QString &table);
 QStringList TestRows(const QString &sql, const QString &nullText = QStringLiteral("NULL"));
 // The numbers of a list's first column, row by row in its order, whatever its current row.
 QList<qint64> ListedNumbers(const DataSet &list);
+// Whether `change` fails as a change of a row that is gone does: EDatabaseError, and not
+// EChangedMeanwhile (which a row changed at another desk gives).
+bool FailsAsGone(const std::function<void()> &change);
