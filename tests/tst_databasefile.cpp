@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
@@ -128,6 +129,21 @@ QString FoundText(TakenAway how)
     }
 }
 
+// The warning's Ok, after noting whether its detail shows whole within its label (on as many
+// lines as the label holds, broken between words).
+Answer SeenWhole(bool *whole)
+{
+    return Fill(
+        [whole](QDialog *dialog) {
+            const auto *label = dialog->findChild<QLabel *>(QStringLiteral("LabelSpecification"));
+            const QRect box = label->contentsRect();
+            *whole = label->wordWrap()
+                && box.contains(label->fontMetrics().boundingRect(box, int(label->alignment()) | Qt::TextWordWrap,
+                                                                  label->text()));
+        },
+        ClickButton(QStringLiteral("ButtonOk")));
+}
+
 // The lines the engine wrote for the log while one lives.
 struct EngineLog {
     QStringList lines;
@@ -223,9 +239,10 @@ private slots:
         EngineLog engineLog;
         {
             ModalAnswers answers;
-            LendByKeys(answers, 1, {{3, 1}}, false, nullptr,
-                       {ClickButton(QStringLiteral("ButtonOk")), ClickButton(QStringLiteral("ButtonOk"))});
+            bool whole = false;
+            LendByKeys(answers, 1, {{3, 1}}, false, nullptr, {ClickButton(QStringLiteral("ButtonOk")), SeenWhole(&whole)});
             QCOMPARE(answers.pending(), 0);
+            QVERIFY(whole);
             QCOMPARE(ShownMessages(answers, "TFormWarning"),
                      (QStringList{LendFailed + QStringLiteral(" / Půjčení videa neproběhlo..."),
                                   Lost + QStringLiteral(" / ") + FoundText(how)}));
