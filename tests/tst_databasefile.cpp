@@ -14,6 +14,7 @@
 #include "core/database/Database.h"
 #include "core/database/Errors.h"
 #include "core/database/EmbeddedServer.h"
+#include "core/database/FileIdentity.h"
 #include "core/database/SqlServer.h"
 #include "rental/LendStore.h"
 #include "support/Clerk.h"
@@ -331,6 +332,57 @@ private slots:
             QCOMPARE(e.message(), FoundText(TakenAway::MovedAsideAndReplaced));
         }
         QCOMPARE(list.recordCount(), 3);
+    }
+
+    // The record of the file a log belongs to, as written and read back, tells a file from
+    // another given its inode number by the birth time and the generation; the device number
+    // only where neither is known, as it may change when the machine starts again.
+    void fileIdentityTellsFilesApart_data()
+    {
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<bool>("same");
+        const QString file = QStringLiteral("device=2049 inode=77 birth=1797138200.320368664 generation=3159621296");
+        QTest::newRow("the same file") << file << file << true;
+        QTest::newRow("its device numbered anew")
+            << file << QStringLiteral("device=2065 inode=77 birth=1797138200.320368664 generation=3159621296") << true;
+        QTest::newRow("a copy given its inode number")
+            << file << QStringLiteral("device=2049 inode=77 birth=1797138200.343064277 generation=1018465959") << false;
+        QTest::newRow("born in the same tick, another generation")
+            << file << QStringLiteral("device=2049 inode=77 birth=1797138200.320368664 generation=1018465959") << false;
+        QTest::newRow("another birth, no generation kept")
+            << QStringLiteral("device=2049 inode=77 birth=1797138200.320368664 generation=-")
+            << QStringLiteral("device=2049 inode=77 birth=1797138200.343064277 generation=-") << false;
+        QTest::newRow("another inode") << file
+                                       << QStringLiteral("device=2049 inode=78 birth=1797138200.320368664 "
+                                                         "generation=3159621296")
+                                       << false;
+        QTest::newRow("neither kept, same device and inode")
+            << QStringLiteral("device=37 inode=77 birth=- generation=-")
+            << QStringLiteral("device=37 inode=77 birth=- generation=-") << true;
+        QTest::newRow("neither kept, another device")
+            << QStringLiteral("device=37 inode=77 birth=- generation=-")
+            << QStringLiteral("device=38 inode=77 birth=- generation=-") << false;
+    }
+    void fileIdentityTellsFilesApart()
+    {
+        QFETCH(QString, recorded);
+        QFETCH(QString, found);
+        QFETCH(bool, same);
+        const std::optional<FileIdentity> a = FileIdentity::fromText(recorded);
+        const std::optional<FileIdentity> b = FileIdentity::fromText(found);
+        QVERIFY(a && b);
+        QCOMPARE(a->toText(), recorded);
+        QCOMPARE(a->sameFileAs(*b), same);
+        QCOMPARE(b->sameFileAs(*a), same);
+    }
+    // A record cut short or of another shape is no record: the log is then taken for the
+    // file's own, as SQLite takes it.
+    void brokenRecordIsNone()
+    {
+        for (const char *broken : {"", "device=1 inode=2", "device=x inode=2 birth=- generation=-",
+                                   "device=1 inode=2 birth=5 generation=-", "inode=2 device=1 birth=- generation=-"})
+            QVERIFY2(!FileIdentity::fromText(QString::fromLatin1(broken)), broken);
     }
 
     // The file replaced while a lend is being written, between its first line and its

@@ -15,12 +15,18 @@
 
 bool FileIdentity::sameFileAs(const FileIdentity &other) const
 {
-    if (device != other.device || inode != other.inode)
+    if (inode != other.inode)
         return false;
-    if (birthSeconds && other.birthSeconds
-        && (*birthSeconds != *other.birthSeconds || birthNanoseconds != other.birthNanoseconds))
+    const bool births = birthSeconds && other.birthSeconds;
+    const bool generations = generation && other.generation;
+    if (births && (*birthSeconds != *other.birthSeconds || birthNanoseconds != other.birthNanoseconds))
         return false;
-    return !(generation && other.generation && *generation != *other.generation);
+    if (generations && *generation != *other.generation)
+        return false;
+    // The device number may change from one start of the machine to the next (a file system
+    // mounted again, a disk found in another order), while the log of a desk cut off by a
+    // power failure must still be replayed: it counts only where nothing else does.
+    return births || generations || device == other.device;
 }
 
 QString FileIdentity::toText() const

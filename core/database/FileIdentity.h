@@ -7,8 +7,9 @@
 // are not enough: a file system gives a freed inode number to the next file made at once,
 // so a file deleted and a copy put at its path may carry the same pair. The file's birth
 // time (to the nanosecond) and the generation number that the file system draws at random
-// for every new inode tell them apart; each is compared where both sides have it (a file
-// system may offer neither, and then only the device and the inode number count).
+// for every new inode tell them apart; each is compared where both sides have it. The device
+// number counts only where neither is known (a file system may offer neither): it may change
+// when the machine starts again, and the file with it would not be the same.
 struct FileIdentity {
     quint64 device = 0;
     quint64 inode = 0;
