@@ -59,6 +59,9 @@ TMessageForm::TMessageForm(const QString &caption, int standardPixmap, const QSt
     m_mainLabel = makeLabel(this, mainLabelName, 16, true, Margin, 1);
     LabelSpecification = makeLabel(this, QStringLiteral("LabelSpecification"), 11, false,
                                    m_mainLabel->geometry().bottom() + 3, 2);
+    // A detail longer than the window (a server's or a file check's own text) goes on in
+    // its second line instead of being cut at the edge.
+    LabelSpecification->setWordWrap(true);
 
     if (blinking) {
         TimerIcon = new QTimer(this);

@@ -214,6 +214,14 @@ bool DailyBackup(const QString &folder)
         return false;
     // The clock's date at closing, not the run date.
     const QString file = JoinPath(BackupDayName(Now().date()) + QStringLiteral(".bak"), folder);
+    // A database that cannot be backed up now is left alone, and the program ends all the same.
+    if (const SqlServer *server = CurrentServer()) {
+        if (const QString refused = server->backupRefused(); !refused.isEmpty()) {
+            if (TLog *log = MainLog())
+                log->AddLog(QStringLiteral("Zálohování [Denní] [%1] vynecháno: %2").arg(file, refused));
+            return false;
+        }
+    }
     return backupAndVerify(QStringLiteral("Denní"), file);
 }
 

@@ -173,7 +173,8 @@ private Q_SLOTS:
                 QVERIFY(::chmod(QFile::encodeName(folder + '/' + file).constData(), 0644) == 0);
         };
         const QString database = SqlServer::programDatabaseName() + ".db";
-        const QStringList privately{"700", "master.db 600", database + " 600", database + ".lock 600"};
+        const QStringList privately{"700", "master.db 600", database + " 600", database + ".lock 600",
+                                    database + ".owner 600"};
         for (int opening = 0; opening < 2; ++opening) {
             QVERIFY(ConnectDatabase("(local)", SqlServer::ProgramDatabase, "sa", "tajne"));
             SetCurrentServer(nullptr);
@@ -185,7 +186,8 @@ private Q_SLOTS:
         loosen(named);
         QVERIFY(ConnectDatabase(named, SqlServer::ProgramDatabase, "sa", "tajne"));
         SetCurrentServer(nullptr);
-        QCOMPARE(modes(named), (QStringList{"755", "master.db 644", database + " 644", database + ".lock 644"}));
+        QCOMPARE(modes(named), (QStringList{"755", "master.db 644", database + " 644", database + ".lock 644",
+                                              database + ".owner 644"}));
     }
 
     void postgresOtherLogin()

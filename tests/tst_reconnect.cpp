@@ -1,10 +1,9 @@
 // The desk's connection lost under a running desk and opened again by its next action: a
 // PostgreSQL session ended in the middle of a lend, the test server stopped and started
-// again, an embedded database file deleted, replaced or cut short. The lend cut is not
-// written and the desk says why in Czech; the next lend is written and the lists show it,
-// without a new log-in. A write into a file that is no longer the shop's is refused, the
-// file at the path left as it is. It runs alone: the other tests' connections would go with
-// the stopped server.
+// again. The lend cut is not written and the desk says why in Czech; the next lend is written
+// and the lists show it, without a new log-in. (An embedded database file taken away:
+// tst_databasefile.) It runs alone: the other tests' connections would go with the stopped
+// server.
 #include "catalogue/UCustomerFind.h"
 #include "catalogue/UCustomerPage.h"
 #include "core/Log.h"
@@ -12,7 +11,6 @@
 #include "core/UValmedo.h"
 #include "core/database/BrowseQuery.h"
 #include "core/database/Commands.h"
-#include "core/database/EmbeddedServer.h"
 #include "core/database/Errors.h"
 #include "core/database/SqlServer.h"
 #include "rental/LendBasket.h"
@@ -33,9 +31,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPushButton>
 #include <QToolButton>
 #include <QSqlError>
@@ -52,20 +48,9 @@ Answer WarningSeen()
     return ClickButton(QStringLiteral("ButtonOk"));
 }
 
-// Customers 1 Novák and 2 Svoboda, videos 1 Alfa, 2 Beta and 3 Gama on DVD; no documents.
-void AddShop()
-{
-    SetMediumPrices(QStringLiteral("DVD"), QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("0"));
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
-    AddLendCustomer(2, QStringLiteral("Svoboda"), 2);
-    AddLendVideo(1, QStringLiteral("Alfa"));
-    AddLendVideo(2, QStringLiteral("Beta"));
-    AddLendVideo(3, QStringLiteral("Gama"));
-}
-
 struct ReconnectDesk : DeskFixture {
     explicit ReconnectDesk(Engine engine, RecordedDeskHooks *hooks)
-        : DeskFixture(engine, AddShop, hooks, [] { FormValmedo->setPageIndex(TFormValmedo::PageLend); })
+        : DeskFixture(engine, AddSmallLendShop, hooks, [] { FormValmedo->setPageIndex(TFormValmedo::PageLend); })
     {
     }
 };
@@ -100,41 +85,8 @@ LendWriteResult Lend(const QList<qint64> &videos, const LendWriteProgress &progr
     return WriteLendDocument(1, lines, progress);
 }
 
-QByteArray FileHash(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray("missing");
-}
-
-// The file taken away from under the desk, in the ways a person or a tool might.
-enum class TakenAway { Deleted, Replaced, CutShort };
-
-void TakeAway(TakenAway how, const QString &file)
-{
-    switch (how) {
-    case TakenAway::Deleted:
-        QVERIFY(QFile::remove(file));
-        break;
-    case TakenAway::Replaced: {
-        // A copy of the same database put in its place, as a restore by hand would.
-        QVERIFY(QFile::copy(file, file + QStringLiteral(".copy")));
-        QVERIFY(std::rename(QFile::encodeName(file + QStringLiteral(".copy")).constData(),
-                            QFile::encodeName(file).constData())
-                == 0);
-        break;
-    }
-    case TakenAway::CutShort: {
-        QFile f(file);
-        QVERIFY(f.resize(f.size() / 2));
-        break;
-    }
-    }
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(TakenAway)
 
 class TestReconnect : public QObject {
     Q_OBJECT
@@ -182,73 +134,6 @@ private slots:
         QCOMPARE(ValueOf(QStringLiteral("SELECT COUNT(*) FROM tab_pujckydetail WHERE DOKLAD_PUJ=1")), 2);
         QCOMPARE(JournalShown(desk.window()), QStringLiteral("1"));
         QCOMPARE(hooks.journal, QList<QVariant>({QVariant(qint64(1))}));
-    }
-
-    // The embedded database file taken away under a running desk: its next lend is refused
-    // with the warning and the file at the path stays as it is; a copy put in its place is
-    // the database of the next action, which writes the lend there.
-    void fileTakenAway_data()
-    {
-        QTest::addColumn<TakenAway>("how");
-        QTest::newRow("deleted") << TakenAway::Deleted;
-        QTest::newRow("replaced") << TakenAway::Replaced;
-        QTest::newRow("cut short") << TakenAway::CutShort;
-    }
-    void fileTakenAway()
-    {
-        QFETCH(TakenAway, how);
-        RecordedDeskHooks hooks;
-        ReconnectDesk desk(Engine::SQLite, &hooks);
-        QVERIFY2(desk.loggedIn(), qPrintable(desk.error()));
-        const QString file = static_cast<EmbeddedServer *>(CurrentServer())->databaseFile();
-        Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        TakeAway(how, file);
-        if (QTest::currentTestFailed())
-            return;
-        const QByteArray taken = FileHash(file);
-        {
-            ModalAnswers answers;
-            LendByKeys(answers, 1, {{1, 1}}, false, nullptr, {WarningSeen(), WarningSeen()});
-            QCOMPARE(answers.pending(), 0);
-            const QStringList warnings = Warnings(answers);
-            QCOMPARE(warnings.size(), 2);
-            QCOMPARE(warnings.at(0), LendFailed + QStringLiteral(" / Půjčení videa neproběhlo..."));
-            QVERIFY2(warnings.at(1).startsWith(Lost + QStringLiteral(" / Soubor databáze [") + file),
-                     qPrintable(warnings.at(1)));
-        }
-        QCOMPARE(FileHash(file), taken);
-        // The basket is emptied and says so, also where the lists could not be read again.
-        QCOMPARE(desk.window()->lendPage()->StatusTexts().first(), QStringLiteral(" Položek: 0"));
-        if (how != TakenAway::Replaced)
-            return;
-        ModalAnswers answers;
-        LendByKeys(answers, 1, {{1, 1}}, false);
-        QCOMPARE(answers.pending(), 0);
-        QCOMPARE(Warnings(answers), QStringList());
-        QCOMPARE(ValueOf(QStringLiteral("SELECT COUNT(*) FROM tab_pujcky")), 1);
-        QCOMPARE(JournalShown(desk.window()), QStringLiteral("1"));
-    }
-
-    // The file replaced while a lend is being written, between its first line and its
-    // commit: the commit is refused, and the file in the path is untouched.
-    void fileReplacedBeforeTheCommit()
-    {
-        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
-        AddShop();
-        SetUserName(QStringLiteral("sa"));
-        const QString file = static_cast<EmbeddedServer *>(CurrentServer())->databaseFile();
-        Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        QByteArray replaced;
-        LendWriteProgress progress;
-        progress.line = [&](int) {
-            TakeAway(TakenAway::Replaced, file);
-            replaced = FileHash(file);
-        };
-        const LendWriteResult result = Lend({1}, progress);
-        QCOMPARE(result.outcome, LendWriteResult::Failed);
-        QVERIFY2(result.error.startsWith(QStringLiteral("Spojení")), qPrintable(result.error));
-        QCOMPARE(FileHash(file), replaced);
-        QVERIFY(CurrentServer()->connectionLost());
     }
 
     // A search window open when the desk's connection is opened anew reads its list again,
@@ -341,7 +226,7 @@ private slots:
     void serverStoppedInTheMiddleOfALend()
     {
         OPEN_TEST_DATABASE_ON(db, Engine::PostgreSQL);
-        AddShop();
+        AddSmallLendShop();
         SetUserName(QStringLiteral("sa"));
         QString error;
         LendWriteProgress progress;

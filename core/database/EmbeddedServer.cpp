@@ -2,7 +2,9 @@
 
 #include "core/database/ClerkColumns.h"
 #include "core/database/ClerkReader.h"
+#include "core/database/Clock.h"
 #include "core/database/Errors.h"
+#include "core/database/FileIdentity.h"
 #include "core/database/RowReader.h"
 
 #include <QCollator>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,6 +27,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -47,6 +51,21 @@ public:
         EmbeddedServer::prepareConnection(d);
     }
 };
+
+// The SQLite handle under a QSQLITE connection, null without one.
+sqlite3 *HandleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
+}
+
+// Closing the connection then writes nothing: no checkpoint of its log into the file, and
+// its log and shared memory are neither folded in nor deleted by their names.
+void WriteNothingOnClose(const QSqlDatabase &db)
+{
+    if (sqlite3 *handle = HandleOf(db))
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
 
 QByteArray passwordHash(const QString &password, const QByteArray &salt)
 {
@@ -183,12 +202,13 @@ int authorizeClerk(void *, int action, const char *first, const char *second, co
 }
 
 // A read-only connection of its own on the database file, which only reads (query_only)
-// what the authorizer lets through.
+// what the authorizer lets through. It opens the path only while the file there is still the
+// one the desk has open (`device`, `inode`), and being a reader it never writes at its close.
 class EmbeddedClerk : public ClerkConnection {
 public:
-    EmbeddedClerk(const QString &path, const SqlDialect &dialect)
+    EmbeddedClerk(const QString &path, const SqlDialect &dialect, dev_t device, ino_t inode)
         : m_path(path), m_name(QStringLiteral("%1.clerk").arg(QLatin1String(SqlServer::ConnectionName))),
-          m_dialect(dialect)
+          m_dialect(dialect), m_device(device), m_inode(inode)
     {
     }
     ~EmbeddedClerk() override
@@ -202,19 +222,12 @@ public:
 
     void open() override
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(m_path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(SqlServer::LockWaitMs));
-        if (!db.open())
-            throw EDatabaseError(db.lastError().text());
-        EmbeddedServer::prepareConnection(db);
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA query_only=ON")))
-            throw EDatabaseError(q.lastError().text());
-        q.finish();
-        auto *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
-        sqlite3_set_authorizer(handle, authorizeClerk, nullptr);
-        m_handle = handle;
+        try {
+            openChecked();
+        } catch (const EDatabaseError &) {
+            QSqlDatabase::removeDatabase(m_name); // tried afresh at the next statement
+            throw;
+        }
     }
 
     void run(const QString &text, int timeLimitMs, const std::atomic<bool> &stop,
@@ -243,6 +256,29 @@ public:
     }
 
 private:
+    void openChecked()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(SqlServer::LockWaitMs));
+        if (!db.open())
+            throw EDatabaseError(db.lastError().text());
+        WriteNothingOnClose(db);
+        // Nothing is read yet: a file put in the place of the desk's own is never read.
+        struct stat named;
+        if (::stat(QFile::encodeName(m_path).constData(), &named) != 0 || named.st_dev != m_device
+            || named.st_ino != m_inode)
+            throw EDatabaseError(QStringLiteral("Soubor databáze byl přesunut nebo nahrazen jiným."));
+        EmbeddedServer::prepareConnection(db);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA query_only=ON")))
+            throw EDatabaseError(q.lastError().text());
+        q.finish();
+        sqlite3 *handle = HandleOf(db);
+        sqlite3_set_authorizer(handle, authorizeClerk, nullptr);
+        m_handle = handle;
+    }
+
     // The progress handler: the statement ends when the clerk stops it or its time is up.
     struct Progress {
         const std::atomic<bool> &stop;
@@ -265,6 +301,8 @@ private:
     QString m_path;
     QString m_name;
     const SqlDialect &m_dialect;
+    dev_t m_device;
+    ino_t m_inode;
     sqlite3 *m_handle = nullptr;
 };
 
@@ -292,6 +330,87 @@ QString EmbeddedServer::lockFile() const
     return databaseFile() + QLatin1String(".lock");
 }
 
+QString EmbeddedServer::ownerFile() const
+{
+    return databaseFile() + QLatin1String(".owner");
+}
+
+namespace {
+
+// Renames a file that must not be used to "<name>.<time>.bad"; the new name, or empty when
+// there was no such file.
+QString SetAside(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    const QString stamp = Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = QStringLiteral("%1.%2.bad").arg(path, stamp);
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = QStringLiteral("%1.%2-%3.bad").arg(path, stamp).arg(n);
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        throw EDatabaseError(QStringLiteral("Soubor %1 nelze odložit: %2")
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    return aside;
+}
+
+} // namespace
+
+void EmbeddedServer::claimLog(int fd)
+{
+    const FileIdentity file = FileIdentity::of(fd);
+    // One desk at a time: another desk opening at the same moment would take the log this
+    // one has just begun for a foreign one.
+    FileLock turn;
+    if (!turn.lockWithin(ownerFile(), FileLock::Exclusive, LockWaitMs))
+        throw EDatabaseError(QStringLiteral("Databázi %1 právě otevírá jiná pracovní stanice").arg(m_databaseName));
+    QFile record(ownerFile());
+    if (!record.open(QIODevice::ReadWrite))
+        throw EDatabaseError(QStringLiteral("Soubor %1 nelze otevřít: %2").arg(ownerFile(), record.errorString()));
+    const std::optional<FileIdentity> owner = FileIdentity::fromText(QString::fromLatin1(record.readAll()));
+    if (owner && owner->sameFileAs(file))
+        return;
+    // Without a record (a database of an older version, or a new one) the log is taken for
+    // the file's own, as SQLite takes it.
+    if (owner) {
+        for (const char *companion : {"-wal", "-shm"}) {
+            const QString path = databaseFile() + QLatin1String(companion);
+            const QString aside = SetAside(path);
+            if (!aside.isEmpty())
+                writeLog(QStringLiteral("Soubor [%1] nepatří k souboru databáze, uložen jako [%2]")
+                             .arg(QFileInfo(path).fileName(), QFileInfo(aside).fileName()));
+        }
+    }
+    const QByteArray text = file.toText().toLatin1() + '\n';
+    if (!record.resize(0) || !record.seek(0) || record.write(text) != text.size() || !record.flush())
+        throw EDatabaseError(QStringLiteral("Soubor %1 nelze zapsat: %2").arg(ownerFile(), record.errorString()));
+}
+
+void EmbeddedServer::recordNewFile()
+{
+    // The file is in place whatever comes of this: the next open records it just as well,
+    // before any log of it is begun.
+    try {
+        claimLogOfFileAtPath();
+    } catch (const EDatabaseError &e) {
+        writeLog(e.message());
+    }
+}
+
+void EmbeddedServer::claimLogOfFileAtPath()
+{
+    // A descriptor of its own, closed again: only where no SQLite connection of this process
+    // is on the file, whose locks would go with the closing.
+    const int fd = ::open(QFile::encodeName(databaseFile()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return;
+        throw EDatabaseError(QStringLiteral("Databázi %1 nelze otevřít: %2")
+                                 .arg(databaseFile(), QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    claimLog(fd);
+}
+
 FileLock EmbeddedServer::takeDatabase() const
 {
     FileLock lock;
@@ -303,8 +422,7 @@ FileLock EmbeddedServer::takeDatabase() const
 
 void EmbeddedServer::prepareConnection(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    auto *sqlite = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
+    sqlite3 *sqlite = HandleOf(db);
     if (!sqlite)
         throw EDatabaseError(QStringLiteral("Spojení SQLite nemá ovladač"));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -331,6 +449,7 @@ void EmbeddedServer::createDatabaseFile(const QString &path)
     if (QFileInfo::exists(path))
         throw EDatabaseError(QStringLiteral("Databáze %1 již existuje").arg(m_databaseName));
     temp.moveOnto(path);
+    recordNewFile();
 }
 
 void EmbeddedServer::install(const QString &password)
@@ -384,7 +503,7 @@ bool EmbeddedServer::open(const QString &database, const QString &user, const QS
     try {
         if (!QFileInfo::exists(masterFile())) {
             // Installing the server is what the first "sa" login does.
-            if (user != QLatin1String("sa") || !m_installs)
+            if (user != QLatin1String("sa"))
                 throw EDatabaseError(QStringLiteral("Server %1 neexistuje").arg(m_folder));
             if (password.isEmpty())
                 throw EDatabaseError(QStringLiteral("Server nelze vytvořit bez hesla"));
@@ -400,8 +519,10 @@ bool EmbeddedServer::open(const QString &database, const QString &user, const QS
             throw EDatabaseError(QStringLiteral("Databáze %1 se právě obnovuje").arg(database));
         if (!QFileInfo::exists(path))
             throw EDatabaseError(QStringLiteral("Databáze %1 neexistuje").arg(database));
-        if (!master)
+        if (!master) {
             keepDatabaseFile(path);
+            claimLog(m_databaseFd);
+        }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
                                                     QString::fromLatin1(ConnectionName));
         db.setDatabaseName(path);
@@ -421,6 +542,10 @@ bool EmbeddedServer::open(const QString &database, const QString &user, const QS
         m_password = password;
         m_currentDatabase = master ? QString::fromLatin1(MasterDatabase)
                                    : QString::fromLatin1(ProgramDatabase);
+        // A log-in opens what stands at the path anew: a loss found before is behind it.
+        m_lost = false;
+        m_lossDetail.clear();
+        m_fileLoss.clear();
         return true;
     } catch (const EDatabaseError &e) {
         close();
@@ -442,23 +567,76 @@ void EmbeddedServer::keepPrivate() const
 
 std::unique_ptr<ClerkConnection> EmbeddedServer::clerkConnection() const
 {
+    if (connectionLost())
+        throw EDatabaseError(lossDetail());
     programConnection(); // on the program's database, or EDatabaseError
-    return std::make_unique<EmbeddedClerk>(databaseFile(), m_dialect);
+    if (const QString taken = databaseTakenAway(); !taken.isEmpty())
+        throw EDatabaseError(taken);
+    struct stat own;
+    if (::fstat(m_databaseFd, &own) != 0)
+        throw EDatabaseError(QStringLiteral("Soubor databáze nelze prověřit: %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return std::make_unique<EmbeddedClerk>(databaseFile(), m_dialect, own.st_dev, own.st_ino);
 }
 
 void EmbeddedServer::close()
 {
+    if (m_databaseFd >= 0 && (connectionLost() || databaseFileState() != FileState::InPlace))
+        closeLeavingFile();
     SqlServer::close();
+    releaseDatabaseFile();
+    m_useLock.release();
+}
+
+void EmbeddedServer::closeLeavingFile()
+{
+    m_clerkReader.reset();
+    {
+        QSqlDatabase db = CurrentConnection();
+        if (db.isOpen()) {
+            WriteNothingOnClose(db);
+            db.close();
+        }
+    }
     releaseDatabaseFile();
     m_useLock.release();
 }
 
 bool EmbeddedServer::reconnect()
 {
-    m_installs = false;
-    const bool reopened = SqlServer::reconnect();
-    m_installs = true;
-    return reopened;
+    // The file the desk had open was taken away (the only loss of this engine): what stands
+    // at the path now may be another file, with the old file's log beside it. Only a new
+    // log-in opens it, and sets that log aside.
+    setError(lossDetail());
+    return false;
+}
+
+void EmbeddedServer::markLost(const QString &detail)
+{
+    SqlServer::markLost(detail);
+    if (m_databaseFd < 0)
+        return;
+    QString found;
+    switch (databaseFileState()) {
+    case FileState::Deleted: found = QStringLiteral("byl odstraněn"); break;
+    case FileState::Replaced: found = QStringLiteral("byl přesunut nebo nahrazen jiným"); break;
+    case FileState::CutShort: found = QStringLiteral("byl zkrácen"); break;
+    case FileState::InPlace: found = QStringLiteral("není v pořádku"); break;
+    }
+    m_fileLoss = QStringLiteral("Soubor databáze [%1] %2").arg(databaseFile(), found);
+    // Closed where it stands, in the middle of the action that found it: the queries of that
+    // action still hold the connection, which the next close() removes.
+    closeLeavingFile();
+    writeLog(m_fileLoss + QStringLiteral(", spojení s ním bylo uzavřeno"));
+}
+
+QString EmbeddedServer::backupRefused() const
+{
+    if (!m_fileLoss.isEmpty())
+        return m_fileLoss;
+    if (databaseFileState() != FileState::InPlace)
+        return databaseTakenAway();
+    return {};
 }
 
 void EmbeddedServer::keepDatabaseFile(const QString &path)
@@ -514,19 +692,39 @@ bool ShorterThanItsHeader(int fd)
 
 } // namespace
 
-QString EmbeddedServer::databaseTakenAway() const
+EmbeddedServer::FileState EmbeddedServer::databaseFileState() const
 {
     if (m_databaseFd < 0)
-        return {};
-    const QString path = databaseFile();
+        return FileState::InPlace;
     struct stat own, named;
-    if (::fstat(m_databaseFd, &own) != 0 || own.st_nlink == 0)
-        return QStringLiteral("Soubor databáze [%1] byl odstraněn...").arg(path);
-    if (::stat(QFile::encodeName(path).constData(), &named) != 0 || named.st_dev != own.st_dev
-        || named.st_ino != own.st_ino)
-        return QStringLiteral("Soubor databáze [%1] byl přesunut nebo nahrazen jiným...").arg(path);
+    if (::fstat(m_databaseFd, &own) != 0)
+        return FileState::Deleted;
+    if (::stat(QFile::encodeName(databaseFile()).constData(), &named) != 0)
+        return errno == ENOENT ? FileState::Deleted : FileState::Replaced;
+    // Another file at the path, also one put there while the old one was only moved aside.
+    if (named.st_dev != own.st_dev || named.st_ino != own.st_ino)
+        return FileState::Replaced;
+    if (own.st_nlink == 0)
+        return FileState::Deleted;
     if (ShorterThanItsHeader(m_databaseFd))
-        return QStringLiteral("Soubor databáze [%1] byl zkrácen...").arg(path);
+        return FileState::CutShort;
+    return FileState::InPlace;
+}
+
+QString EmbeddedServer::databaseTakenAway() const
+{
+    // The second line of the clerk's warning: the desk does not open the file again itself.
+    const QString endAndLogIn = QStringLiteral(" Ukončete program a přihlaste se znovu.");
+    switch (databaseFileState()) {
+    case FileState::InPlace:
+        return {};
+    case FileState::Deleted:
+        return QStringLiteral("Soubor databáze byl odstraněn.") + endAndLogIn;
+    case FileState::Replaced:
+        return QStringLiteral("Soubor databáze byl přesunut nebo nahrazen jiným.") + endAndLogIn;
+    case FileState::CutShort:
+        return QStringLiteral("Soubor databáze byl zkrácen.") + endAndLogIn;
+    }
     return {};
 }
 
@@ -626,6 +824,10 @@ FileStats EmbeddedServer::fileStats()
 
 void EmbeddedServer::backup(const QString &path)
 {
+    // Nothing is read of a file that is not the one this desk opened, nor with a log that is
+    // not the file's own: reading it would fold that log in at the closing.
+    if (const QString refused = backupRefused(); !refused.isEmpty())
+        throw EDatabaseError(refused);
     if (!databaseExists())
         throw EDatabaseError(QStringLiteral("Databáze %1 neexistuje").arg(m_databaseName));
     const QString target = QFileInfo(path).absoluteFilePath();
@@ -635,6 +837,8 @@ void EmbeddedServer::backup(const QString &path)
     FileLock use;
     if (!use.tryLock(lockFile(), FileLock::Shared))
         throw EDatabaseError(QStringLiteral("Databáze %1 se právě obnovuje").arg(m_databaseName));
+    if (m_databaseFd < 0)
+        claimLogOfFileAtPath();
     // VACUUM INTO writes a new (or empty) file only: write one beside the target and
     // rename it over, so a failed backup leaves the old one whole.
     WorkFile temp(target, "tmp");
@@ -691,6 +895,7 @@ void EmbeddedServer::replaceDatabaseFile(WorkFile &staging)
     // not a desk's still reads), the restore is refused rather than lose them.
     const QString target = databaseFile();
     const QString wal = target + QLatin1String("-wal");
+    claimLogOfFileAtPath(); // only the old file's own log is folded into it
     if (QFileInfo::exists(target) && QFileInfo(wal).size() > 0) {
         SideFile old(target, false, "checkpoint");
         QSqlQuery q(old.db());
@@ -706,6 +911,7 @@ void EmbeddedServer::replaceDatabaseFile(WorkFile &staging)
             throw EDatabaseError(QStringLiteral("Soubor %1 nelze odstranit").arg(file));
     }
     staging.moveOnto(target);
+    recordNewFile();
 }
 
 void EmbeddedServer::replaceDatabase(const char *what, const std::function<void(const QString &)> &fill)

@@ -15,7 +15,17 @@
 //
 // The database file stays open beside SQLite's own handle from the log-in on, so that a
 // write is refused into a file that is no longer the one in its place: deleted, replaced
-// by another or cut short under the running desk (databaseTakenAway()).
+// by another or cut short under the running desk (databaseTakenAway()). A desk that finds
+// it so closes its connections to the old file without writing into it or into what now
+// stands at its path (no checkpoint, its log and shared memory left as they are), and does
+// not open the path again by itself: the clerk ends the program and logs in again.
+//
+// SQLite replays the log ("-wal") beside a database file into it, and cannot tell a log
+// of another file that once stood at the path. Every open therefore records beside the
+// lock which file the log belongs to ("valmedo4.db.owner", FileIdentity.h) and compares it
+// with the file found there: a "-wal" and "-shm" of another file are set aside, renamed to
+// "<name>.<time>.bad" and logged, never replayed; the log of the same file is kept, as
+// SQLite promises. The restore and the reset record the file they put in place.
 class EmbeddedServer : public SqlServer {
 public:
     EmbeddedServer(const QString &serverName, const QString &folder);
@@ -25,6 +35,8 @@ public:
     QString databaseFile() const;
     QString masterFile() const;
     QString lockFile() const;
+    // The record of the file the database's log belongs to.
+    QString ownerFile() const;
 
     bool open(const QString &database, const QString &user, const QString &password) override;
     void close() override;
@@ -32,6 +44,9 @@ public:
     bool reconnect() override;
     QString connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const override;
     QString databaseTakenAway() const override;
+    // Closes the connections at once when the database file was taken away.
+    void markLost(const QString &detail) override;
+    QString backupRefused() const override;
     bool diskFull() const override;
 
     bool databaseExists() override;
@@ -79,11 +94,27 @@ private:
     void keepDatabaseFile(const QString &path);
     void releaseDatabaseFile();
 
+    enum class FileState { InPlace, Deleted, Replaced, CutShort };
+    // Whether the file kept open is still the one at the database's path, and whole.
+    FileState databaseFileState() const;
+    // Sets aside a log and shared memory at the database's path that do not belong to the
+    // file open as `fd` (the database file at the path), then records that file as their
+    // owner. Throws EDatabaseError when it cannot tell or cannot set them aside.
+    void claimLog(int fd);
+    // The same for the file at the path, when this process has no SQLite connection on it.
+    void claimLogOfFileAtPath();
+    // A file the program has just put at the path recorded as the owner of its log to come.
+    void recordNewFile();
+    // Closes the connections on a database file taken away without writing anything (see
+    // above), and lets the file go.
+    void closeLeavingFile();
+
     QString m_folder;
     FileLock m_useLock; // while the connection is open on the program's database
     // The database file as opened at the log-in; closed only after SQLite's connection, as
     // closing any descriptor of a file drops the process's POSIX locks on it.
     int m_databaseFd = -1;
-    bool m_installs = true;
+    // What the log is told of a database file taken away (its path, what was found).
+    QString m_fileLoss;
     SqliteDialect m_dialect;
 };

@@ -50,6 +50,18 @@ bool FileLock::tryLock(const QString &path, Mode mode)
     return true;
 }
 
+bool FileLock::lockWithin(const QString &path, Mode mode, int waitMs)
+{
+    constexpr int StepMs = 10;
+    for (int waited = 0;; waited += StepMs) {
+        if (tryLock(path, mode))
+            return true;
+        if (waited >= waitMs)
+            return false;
+        ::usleep(StepMs * 1000);
+    }
+}
+
 void FileLock::create(const QString &path)
 {
     release();

@@ -20,6 +20,8 @@ public:
     // another holder's lock is in the way; throws EDatabaseError when the file cannot
     // be opened. A lock held before is released first.
     bool tryLock(const QString &path, Mode mode);
+    // The same, trying again for up to `waitMs` while another holder's lock is in the way.
+    bool lockWithin(const QString &path, Mode mode, int waitMs);
     // Takes the lock on an empty file made for it (it must not exist yet), so that the
     // file is known to be in use from its first moment; throws when it cannot.
     void create(const QString &path);

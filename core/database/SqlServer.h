@@ -74,7 +74,7 @@ public:
     // The connection found gone (core/database/Reconnect.h), and why, until reconnect().
     bool connectionLost() const { return m_lost; }
     QString lossDetail() const { return m_lossDetail; }
-    void markLost(const QString &detail);
+    virtual void markLost(const QString &detail);
     // Opens the connection again on the program's database with the log-in of the last
     // open(), as the log-in did; false with the reason in errorText().
     virtual bool reconnect();
@@ -87,6 +87,9 @@ public:
     // Whether the disk that holds the server's files has no room left (the embedded
     // server's folder), so that a log-in that failed can say why.
     virtual bool diskFull() const { return false; }
+    // Why no backup may be made now (the database file this desk had open taken away), or
+    // empty; the daily backup is then left out with this reason in the log.
+    virtual QString backupRefused() const { return {}; }
 
     // Operations on the program's database; they throw EDatabaseError on failure
     // (databaseExists too: false means only that the database is not there).

@@ -55,3 +55,13 @@ QString LendTables()
                                 "ORDER BY DOKLAD_PUJ,VIDEO")),
     }.join(QStringLiteral("\n--\n"));
 }
+
+void AddSmallLendShop()
+{
+    SetMediumPrices(QStringLiteral("DVD"), QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("0"));
+    AddLendCustomer(1, QStringLiteral("Novák"), 2);
+    AddLendCustomer(2, QStringLiteral("Svoboda"), 2);
+    AddLendVideo(1, QStringLiteral("Alfa"));
+    AddLendVideo(2, QStringLiteral("Beta"));
+    AddLendVideo(3, QStringLiteral("Gama"));
+}

@@ -12,6 +12,10 @@ void AddLendCustomer(qint64 number, const QString &name, int restriction, int le
 // A video of the first genre on `medium`.
 void AddLendVideo(qint64 video, const QString &title, const QString &medium = QStringLiteral("DVD"));
 
+// A small shop: customers 1 Novák and 2 Svoboda ("-"), videos 1 Alfa, 2 Beta and 3 Gama on
+// DVD at 30 Kč, late fee 10 Kč, no deposit; no documents.
+void AddSmallLendShop();
+
 // The rows of a statement as TestRows gives them (null "-"), one line each.
 QString LendRows(const QString &sql);
 // What a lend changes, as text: the customers' and videos' lend counts, the documents and
