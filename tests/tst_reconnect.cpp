@@ -4,7 +4,7 @@
 // written and the desk says why in Czech; the next lend is written and the lists show it,
 // without a new log-in. A write into a file that is no longer the shop's is refused, the
 // file at the path left as it is. It runs alone: the other tests' connections would go with
-// the stopped server.
+// the stopped server, which every row that stops it starts again however it ends.
 #include "catalogue/UCustomerFind.h"
 #include "catalogue/UCustomerPage.h"
 #include "core/Log.h"
@@ -298,7 +298,8 @@ private slots:
         QCOMPARE(page->TableLend().recordCount(), 1);
 
         QString error;
-        QVERIFY2(StopPgTestServer(&error), qPrintable(error));
+        PgTestServerOutage outage;
+        QVERIFY2(outage.stop(&error), qPrintable(error));
         for (int action = 0; action < 2; ++action) {
             ModalAnswers answers({WarningSeen()});
             QElapsedTimer took;
@@ -312,7 +313,7 @@ private slots:
             QCOMPARE(desk.currentCustomer(), qint64(1));
             QCOMPARE(page->TableLend().recordCount(), 1);
         }
-        QVERIFY2(StartPgTestServer(&error), qPrintable(error));
+        QVERIFY2(outage.start(&error), qPrintable(error));
         // Another desk's customer, written while this desk was cut off.
         QVERIFY2(ExecAsPgAdmin(*PgTestServerFromEnv(),
                                QStringLiteral("INSERT INTO tab_zakaznik (ZAKAZNIK, JMENO) VALUES (3, 'Dvořák')"), &error,
@@ -344,15 +345,17 @@ private slots:
         AddShop();
         SetUserName(QStringLiteral("sa"));
         QString error;
+        PgTestServerOutage outage;
         LendWriteProgress progress;
         progress.line = [&](int line) {
             if (line == 2)
-                QVERIFY2(StopPgTestServer(&error), qPrintable(error));
+                QVERIFY2(outage.stop(&error), qPrintable(error));
         };
         const LendWriteResult cut = Lend({1, 2}, progress);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(cut.outcome, LendWriteResult::Failed);
         QCOMPARE(cut.error, Lost);
-        QVERIFY2(StartPgTestServer(&error), qPrintable(error));
+        QVERIFY2(outage.start(&error), qPrintable(error));
 
         const LendWriteResult next = Lend({1, 2});
         QVERIFY2(next.written(), qPrintable(next.error));
