@@ -80,6 +80,21 @@ void addManyCustomers()
     Exec(QStringLiteral("INSERT INTO tab_zakaznik (ZAKAZNIK,JMENO) SELECT g, 'Z' || g FROM generate_series(1, 1500) g"));
 }
 
+// A connection of the test's own to the test server's `database` as `user` (the password is
+// the one of all the server's roles), under `name`; the caller removes it.
+QSqlDatabase openOnTestServer(const QString &name, const QString &database, const QString &user)
+{
+    const PgTestServer pg = *PgTestServerFromEnv();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(pg.host);
+    db.setPort(pg.port);
+    db.setDatabaseName(database);
+    db.setUserName(user);
+    db.setPassword(pg.password);
+    db.open();
+    return db;
+}
+
 // The sessions on the server that `condition` picks, seen anew (inside a transaction the
 // server would show the sessions as they were at its first look).
 int sessions(const QSqlDatabase &db, const QString &condition)
@@ -181,8 +196,8 @@ private Q_SLOTS:
                                  readerRuns(QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik a, tab_zakaznik b, "
                                                            "tab_zakaznik c WHERE a.JMENO || b.JMENO || c.JMENO = '%1'")
                                                 .arg(marker)));
-        QTRY_COMPARE_WITH_TIMEOUT(serverAnswerTo(marker),
-                                  QStringLiteral("ERROR:  canceling statement due to statement timeout"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!serverAnswerTo(marker).isEmpty(), 10000);
+        QCOMPARE(serverAnswerTo(marker), QStringLiteral("ERROR:  canceling statement due to statement timeout"));
     }
 
     // A session of the free filters' reader role connected to the database, as another
@@ -196,14 +211,8 @@ private Q_SLOTS:
         const QString name = QStringLiteral("filterwalls-reader");
         const auto removed = qScopeGuard([&] { QSqlDatabase::removeDatabase(name); });
         {
-            const PgTestServer pg = *PgTestServerFromEnv();
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            other.setHostName(pg.host);
-            other.setPort(pg.port);
-            other.setDatabaseName(db.databaseName());
-            other.setUserName(PostgresServer::readerRole());
-            other.setPassword(pg.password);
-            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            QSqlDatabase other = openOnTestServer(name, db.databaseName(), PostgresServer::readerRole());
+            QVERIFY2(other.isOpen(), qPrintable(other.lastError().text()));
             QString refused = QStringLiteral("the restore went on");
             try {
                 db.server()->restore(backup);
@@ -240,15 +249,9 @@ private Q_SLOTS:
         std::thread superuser([&] {
             const QString name = QStringLiteral("filterwalls-superuser");
             {
-                const PgTestServer pg = *PgTestServerFromEnv();
-                QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-                admin.setHostName(pg.host);
-                admin.setPort(pg.port);
-                admin.setDatabaseName(QStringLiteral("postgres"));
-                admin.setUserName(pg.admin);
-                admin.setPassword(pg.password);
+                QSqlDatabase admin = openOnTestServer(name, QStringLiteral("postgres"), PgTestServerFromEnv()->admin);
                 QSqlQuery q(admin);
-                if (!admin.open() || !q.exec(QStringLiteral("BEGIN"))
+                if (!admin.isOpen() || !q.exec(QStringLiteral("BEGIN"))
                     || !q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname='%1' FOR UPDATE")
                                    .arg(db.databaseName()))) {
                     held = admin.lastError().text() + q.lastError().text();
