@@ -119,9 +119,11 @@ void StartRowWatchdog()
         return;
     const int limit = qEnvironmentVariableIntValue("VALMEDO_TEST_ROW_LIMIT");
     g_watchdog = new Watchdog(std::chrono::seconds(limit > 0 ? limit : RowLimitSeconds));
+    // Ended with the application object, and kept: a question posted to the application
+    // before it ended may still find it. A later application object gets a watchdog of its
+    // own.
     qAddPostRoutine([] {
         g_watchdog->end();
-        delete g_watchdog;
         g_watchdog = nullptr;
     });
 }
