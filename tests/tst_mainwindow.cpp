@@ -190,7 +190,10 @@ private slots:
                                       "&Doklady", "&Nastavení", "&O programu..."}));
         auto items = [&](const char *menu) {
             QStringList texts;
-            for (QAction *a : desk.window()->findChild<QMenu *>(QLatin1String(menu))->actions())
+            const QMenu *found = desk.window()->findChild<QMenu *>(QLatin1String(menu));
+            if (!found)
+                return QStringList{QStringLiteral("no menu %1").arg(QLatin1String(menu))};
+            for (QAction *a : found->actions())
                 texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
             return texts;
         };
@@ -299,8 +302,10 @@ private slots:
         QLineEdit *field = desk.edit();
         QTest::keyClicks(field, QStringLiteral("12"));
         KeyToDesk(Qt::Key_F10);
-        QCOMPARE(desk.window()->menuBar()->activeAction()->objectName(), QString());
-        QCOMPARE(desk.window()->menuBar()->activeAction()->text(), QStringLiteral("&Valmedo"));
+        const QAction *title = desk.window()->menuBar()->activeAction();
+        QVERIFY2(title, "F10 took no menu");
+        QCOMPARE(title->objectName(), QString());
+        QCOMPARE(title->text(), QStringLiteral("&Valmedo"));
         KeyToDesk(Qt::Key_Down);
         QVERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
         KeyToDesk(Qt::Key_Escape);

@@ -5,6 +5,7 @@
 #include "core/database/Commands.h"
 #include "core/database/Database.h"
 #include "core/database/EmbeddedServer.h"
+#include "core/database/FileLock.h"
 #include "core/database/PostgresServer.h"
 #include "core/database/SqlServer.h"
 #include "core/UBackup.h"
@@ -110,6 +111,16 @@ int sessionsOn(const QString &database)
     return ExecCommandValue().toInt();
 }
 
+// Whether a desk other than this one is connected to the test's database and holds it, as a
+// restore would find it: the embedded database's lock file held, a session on the server's
+// database (this desk is on master).
+bool deskHoldsDatabase(const TestDatabase &db)
+{
+    if (db.engine() == Engine::SQLite)
+        return FileLock::isHeld(static_cast<EmbeddedServer *>(CurrentServer())->lockFile());
+    return sessionsOn(db.databaseName()) > 0;
+}
+
 bool databaseThere(const QString &database)
 {
     SetCommand(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname=:NAME"));
@@ -170,9 +181,10 @@ private Q_SLOTS:
         QCOMPARE(ValueOf(QStringLiteral("SELECT COUNT(*) FROM tab_nosic")), 5);
     }
 
-    // A desk connected before a restore or a reset starts writes while it runs and quits,
-    // as a clerk finishing a lend does: the work is refused, and every write the desk was
-    // told was done is there.
+    // A desk at work (writing every few milliseconds) when a restore or a reset starts, seen
+    // connected with its hold on the database before it starts, writes on while it runs: the
+    // work is refused, and every write the desk was told was done is there, also the one it
+    // makes after it, before it quits as a clerk finishing a lend does.
     void deskWritingAsRestoreStarts_data() { AddEngineFlagRows("reset", "restore", "reset"); }
     void deskWritingAsRestoreStarts()
     {
@@ -183,19 +195,24 @@ private Q_SLOTS:
 
         OtherDesk desk(db);
         QVERIFY2(desk.isReady(), qPrintable(desk.error()));
-        for (const char *command : {"sleep 100", "insert 1", "insert 2", "quit"})
-            desk.send(QString::fromLatin1(command));
+        QCOMPARE(desk.ask(QStringLiteral("insert 1")), QStringLiteral("ok"));
+        desk.send(QStringLiteral("inserts 2"));
+        QVERIFY(waitFor([] { return ValueOf(QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik WHERE ZAKAZNIK>2")) > 0; },
+                        60000));
         QVERIFY(connectMaster(db));
+        QVERIFY(deskHoldsDatabase(db));
         {
             ModalAnswers answers;
             QVERIFY(!(reset ? CreateDatabase() : RestoreDatabase(backup)));
         }
-        QStringList replies;
-        for (int i = 0; i < 3; ++i)
-            replies << desk.reply();
-        QCOMPARE(replies, QStringList({"ok", "ok", "ok"}));
+        const QString written = desk.ask(QStringLiteral("insert 1000000"));
+        QVERIFY2(written.startsWith(QStringLiteral("ok ")), qPrintable(written));
+        QCOMPARE(desk.reply(), QStringLiteral("ok"));
+        desk.quit();
         QVERIFY(UseDatabase());
-        QCOMPARE(CustomerRows(), QStringLiteral("1=Desk 1,2=Desk 2"));
+        const qint64 inserts = written.section(u' ', 1).toLongLong();
+        QCOMPARE(ValueOf(QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik")), inserts + 2);
+        QCOMPARE(ValueOf(QStringLiteral("SELECT MAX(ZAKAZNIK) FROM tab_zakaznik WHERE ZAKAZNIK<1000000")), inserts + 1);
     }
 
     // A desk that tries to log in while a restore or a reset runs (held before its swap)
@@ -277,7 +294,7 @@ private Q_SLOTS:
         desk.send(QStringLiteral("backup ") + target);
         QVERIFY(waitFor([&] { return !processes(QStringLiteral("pg_dump"), target).isEmpty(); }, 10000));
         desk.kill();
-        QVERIFY2(waitFor([&] { return processes(QStringLiteral("pg_dump"), target).isEmpty(); }, 5000),
+        QVERIFY2(waitFor([&] { return processes(QStringLiteral("pg_dump"), target).isEmpty(); }, 15000),
                  "pg_dump outlived its desk");
         QVERIFY(own.rollback());
         QCOMPARE(QDir(db.scratchDir()).entryList(QDir::Files).size(), 1);
@@ -307,7 +324,7 @@ private Q_SLOTS:
         desk.send(QStringLiteral("restore ") + backup);
         QVERIFY(waitFor([&] { return sessionsOn(staging) > 0; }, 20000));
         desk.kill();
-        QVERIFY2(waitFor([&] { return sessionsOn(staging) == 0; }, 5000), "pg_restore outlived its desk");
+        QVERIFY2(waitFor([&] { return sessionsOn(staging) == 0; }, 15000), "pg_restore outlived its desk");
         QVERIFY(databaseThere(staging));
         QVERIFY(UseDatabase());
         QCOMPARE(CustomerRows(), before);

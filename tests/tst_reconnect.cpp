@@ -3,7 +3,7 @@
 // again. The lend cut is not written and the desk says why in Czech; the next lend is written
 // and the lists show it, without a new log-in. (An embedded database file taken away:
 // tst_databasefile.) It runs alone: the other tests' connections would go with the stopped
-// server.
+// server, which every row that stops it starts again however it ends.
 #include "catalogue/UCustomerFind.h"
 #include "catalogue/UCustomerPage.h"
 #include "core/Log.h"
@@ -183,7 +183,8 @@ private slots:
         QCOMPARE(page->TableLend().recordCount(), 1);
 
         QString error;
-        QVERIFY2(StopPgTestServer(&error), qPrintable(error));
+        PgTestServerOutage outage;
+        QVERIFY2(outage.stop(&error), qPrintable(error));
         for (int action = 0; action < 2; ++action) {
             ModalAnswers answers({WarningSeen()});
             QElapsedTimer took;
@@ -197,7 +198,7 @@ private slots:
             QCOMPARE(desk.currentCustomer(), qint64(1));
             QCOMPARE(page->TableLend().recordCount(), 1);
         }
-        QVERIFY2(StartPgTestServer(&error), qPrintable(error));
+        QVERIFY2(outage.start(&error), qPrintable(error));
         // Another desk's customer, written while this desk was cut off.
         QVERIFY2(ExecAsPgAdmin(*PgTestServerFromEnv(),
                                QStringLiteral("INSERT INTO tab_zakaznik (ZAKAZNIK, JMENO) VALUES (3, 'Dvořák')"), &error,
@@ -229,15 +230,17 @@ private slots:
         AddSmallLendShop();
         SetUserName(QStringLiteral("sa"));
         QString error;
+        PgTestServerOutage outage;
         LendWriteProgress progress;
         progress.line = [&](int line) {
             if (line == 2)
-                QVERIFY2(StopPgTestServer(&error), qPrintable(error));
+                QVERIFY2(outage.stop(&error), qPrintable(error));
         };
         const LendWriteResult cut = Lend({1, 2}, progress);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(cut.outcome, LendWriteResult::Failed);
         QCOMPARE(cut.error, Lost);
-        QVERIFY2(StartPgTestServer(&error), qPrintable(error));
+        QVERIFY2(outage.start(&error), qPrintable(error));
 
         const LendWriteResult next = Lend({1, 2});
         QVERIFY2(next.written(), qPrintable(next.error));

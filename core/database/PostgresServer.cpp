@@ -328,11 +328,13 @@ QList<qint64> PostgresServer::ownBackendPids() const
 QList<qint64> PostgresServer::sessionsInDatabase(const QSqlDatabase &db) const
 {
     // Client backends only: the server's own workers come and go, and DROP DATABASE and the
-    // renames end them by themselves.
+    // renames end them by themselves. The server shows the kind of a session only to its own
+    // role: the free filters' sessions are known by their role.
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname=:NAME "
-                             "AND backend_type='client backend' AND pid<>pg_backend_pid()"));
+                             "AND (backend_type='client backend' OR usename=:READER) AND pid<>pg_backend_pid()"));
     q.bindValue(QStringLiteral(":NAME"), m_databaseName);
+    q.bindValue(QStringLiteral(":READER"), readerRole());
     if (!q.exec())
         throw EDatabaseError(q.lastError().text());
     QList<qint64> sessions;

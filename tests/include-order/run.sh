@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compiles the small tree beside this script as the build compiles the libraries, writing the
-# dependency files where the build writes them, then runs the include check on it:
+# dependency files where the build writes them, then runs the include check on it: it must
+# refuse exactly the includes listed in refused.txt, each once, and nothing else.
 #   run.sh COMPILER CHECK
 set -euo pipefail
 compiler=$1
@@ -23,4 +24,8 @@ for source in $(find . -name '*.cpp' | sed 's|^\./||' | sort); do
   mkdir -p "$(dirname "$depfile")"
   "$compiler" -std=c++20 -E -MD -MF "$depfile" -I "$tree" "$tree/$source" -o /dev/null
 done
-python3 "$check" "$build" "$tree"
+if python3 "$check" "$build" "$tree" 2>"$build/refused.txt"; then
+  echo "the check refused nothing"
+  exit 1
+fi
+diff -u "$tree/refused.txt" "$build/refused.txt"

@@ -11,11 +11,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSqlDatabase>
-#include <QThread>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
-#include <string>
 
 OtherDesk::OtherDesk(const TestDatabase &db)
 {
@@ -79,7 +80,50 @@ void OtherDesk::quit()
 
 namespace {
 
-QString runCommand(SqlServer &server, const QString &line)
+// The helper's commands, one a line, read straight from its input, so that a command that
+// runs until the next one comes can look whether one came without taking it.
+class CommandLines {
+public:
+    // The next line; false at the end of the input.
+    bool next(QString *line)
+    {
+        while (!hasLine()) {
+            char chunk[4096];
+            const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got <= 0) {
+                if (got < 0 && errno == EINTR)
+                    continue;
+                return false;
+            }
+            m_buffer.append(chunk, got);
+        }
+        const qsizetype end = m_buffer.indexOf('\n');
+        *line = QString::fromUtf8(m_buffer.left(end)).trimmed();
+        m_buffer.remove(0, end + 1);
+        return true;
+    }
+
+    // Whether a line (or the end of the input) came, waiting at most `ms` for it.
+    bool waiting(int ms)
+    {
+        if (hasLine())
+            return true;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        return ::poll(&input, 1, ms) > 0;
+    }
+
+private:
+    bool hasLine() const { return m_buffer.contains('\n'); }
+
+    QByteArray m_buffer;
+};
+
+void insertCustomer(qint64 number)
+{
+    Exec(QStringLiteral("INSERT INTO tab_zakaznik (ZAKAZNIK, JMENO) VALUES (%1, 'Desk %1')").arg(number));
+}
+
+QString runCommand(SqlServer &server, const QString &line, CommandLines &input)
 {
     const QString command = line.section(QLatin1Char(' '), 0, 0);
     const QString argument = line.section(QLatin1Char(' '), 1);
@@ -88,13 +132,20 @@ QString runCommand(SqlServer &server, const QString &line)
     if (command == QLatin1String("commit"))
         return CurrentConnection().commit() ? QStringLiteral("ok") : QStringLiteral("error commit");
     if (command == QLatin1String("insert")) {
-        Exec(QStringLiteral("INSERT INTO tab_zakaznik (ZAKAZNIK, JMENO) VALUES (%1, 'Desk %1')")
-                 .arg(argument.toLongLong()));
+        insertCustomer(argument.toLongLong());
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("exec")) {
         Exec(argument);
         return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("inserts")) {
+        // A desk at work: a write every few milliseconds, each one committed on its own.
+        qint64 count = 0;
+        do
+            insertCustomer(argument.toLongLong() + count++);
+        while (!input.waiting(10));
+        return QStringLiteral("ok %1").arg(count);
     }
     if (command == QLatin1String("rows"))
         return CustomerRows();
@@ -103,10 +154,6 @@ QString runCommand(SqlServer &server, const QString &line)
         list.setSql(CustomerListSql());
         list.openClerkWhere(argument + u'\n');
         return QStringLiteral("ok %1").arg(list.recordCount());
-    }
-    if (command == QLatin1String("sleep")) {
-        QThread::msleep(argument.toULong());
-        return QStringLiteral("ok");
     }
     if (command == QLatin1String("master"))
         return server.reopen(QString::fromLatin1(SqlServer::MasterDatabase)) ? QStringLiteral("ok")
@@ -146,13 +193,13 @@ int OtherDesk::run(int argc, char **argv)
         return 1;
     }
     answer(QStringLiteral("ready"));
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QString command = QString::fromStdString(line).trimmed();
+    CommandLines input;
+    QString command;
+    while (input.next(&command)) {
         if (command == QLatin1String("quit"))
             break;
         try {
-            answer(runCommand(server, command));
+            answer(runCommand(server, command, input));
         } catch (const EDatabaseError &e) {
             answer(QStringLiteral("error ") + e.message());
         }

@@ -9,10 +9,12 @@ class TestDatabase;
 //
 //     "begin", "commit", "insert N" (customer N named "Desk N"), "exec STATEMENT" (one
 //     statement, committed unless "begin" came before), "rows" (CustomerRows),
-//     "master" (reconnects on master), "backup PATH", "restore PATH", "sleep MS",
+//     "inserts N" (customers N, N + 1, ... one statement each, until the next command comes),
+//     "master" (reconnects on master), "backup PATH", "restore PATH",
 //     "filter CONDITION" (the customer list with a clerk's condition, behind the wall), "quit"
 //
-// Each command is answered "ok" (or the rows) or "error TEXT".
+// Each command is answered "ok" (or the rows; "ok COUNT" the inserts, with how many there
+// were) or "error TEXT".
 class OtherDesk {
 public:
     explicit OtherDesk(const TestDatabase &db);

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -7,6 +8,8 @@
 #include <QTest>
 #include <functional>
 #include <utility>
+
+#include <csignal>
 
 void AddEngineRows()
 {
@@ -94,12 +97,26 @@ QVariant ValueAsPgAdmin(const PgTestServer &server, const QString &statement)
 
 namespace {
 
-bool RunPgCtl(const QStringList &arguments, QString *error)
+// pg_ctl of the test server with `arguments`, as the user the server runs as; empty when
+// the test does not run under scripts/test.sh.
+QStringList PgCtlCommand(const QStringList &arguments)
 {
     QStringList command = QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_RUNAS")).split(u' ', Qt::SkipEmptyParts);
     command << QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_CTL")) << QStringLiteral("-D")
             << QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_DATA")) << QStringLiteral("-w") << arguments;
-    if (command.contains(QString())) {
+    return command.contains(QString()) ? QStringList() : command;
+}
+
+QStringList PgCtlStart()
+{
+    const QString data = QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_DATA"));
+    return PgCtlCommand({QStringLiteral("-l"), data + QStringLiteral("/../server.log"), QStringLiteral("-o"),
+                         QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_OPTIONS")), QStringLiteral("start")});
+}
+
+bool RunPgCtl(QStringList command, QString *error)
+{
+    if (command.isEmpty()) {
         if (error)
             *error = QStringLiteral("no pg_ctl of the test server: run the tests through scripts/test.sh");
         return false;
@@ -116,15 +133,41 @@ bool RunPgCtl(const QStringList &arguments, QString *error)
 
 } // namespace
 
-bool StopPgTestServer(QString *error)
+PgTestServerOutage::~PgTestServerOutage()
 {
-    return RunPgCtl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")}, error);
+    QString error;
+    if (m_stopped && !start(&error))
+        qWarning("The PostgreSQL test server does not start again: %s", qPrintable(error));
 }
 
-bool StartPgTestServer(QString *error)
+bool PgTestServerOutage::stop(QString *error)
 {
-    const QString data = QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_DATA"));
-    return RunPgCtl({QStringLiteral("-l"), data + QStringLiteral("/../server.log"), QStringLiteral("-o"),
-                     QString::fromUtf8(qgetenv("VALMEDO_TEST_PG_OPTIONS")), QStringLiteral("start")},
-                    error);
+    // Counted as stopped before pg_ctl runs: a stop that fails half-way still gets a start.
+    m_stopped = true;
+    // A test program that dies (a crash, CTest's time-out) runs no destructor: a shell of
+    // its own waits for it to end and then starts the server; start() ends that shell.
+    if (m_guardian == 0 && !PgCtlStart().isEmpty()) {
+        QProcess guardian;
+        guardian.setProgram(QStringLiteral("/bin/sh"));
+        guardian.setArguments(QStringList{QStringLiteral("-c"),
+                                          QStringLiteral("while kill -0 \"$0\" 2>/dev/null; do sleep 0.2; done; "
+                                                         "exec \"$@\" >/dev/null 2>&1"),
+                                          QString::number(QCoreApplication::applicationPid())}
+                              + PgCtlStart());
+        guardian.setStandardOutputFile(QProcess::nullDevice());
+        guardian.setStandardErrorFile(QProcess::nullDevice());
+        guardian.startDetached(&m_guardian);
+    }
+    return RunPgCtl(PgCtlCommand({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")}), error);
+}
+
+bool PgTestServerOutage::start(QString *error)
+{
+    if (!RunPgCtl(PgCtlStart(), error))
+        return false;
+    m_stopped = false;
+    if (m_guardian > 0)
+        ::kill(pid_t(m_guardian), SIGTERM);
+    m_guardian = 0;
+    return true;
 }

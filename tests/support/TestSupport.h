@@ -36,8 +36,23 @@ bool ExecAsPgAdmin(const PgTestServer &server, const QString &statement, QString
 // server: other roles' sessions); invalid when it fails.
 QVariant ValueAsPgAdmin(const PgTestServer &server, const QString &statement);
 
-// Stops the test server as a shutdown does (every session ended), and starts it again with
-// the options it had; false with pg_ctl's output in *error. Every test's connections go with
-// the server: a test that calls them runs alone (CTest's RUN_SERIAL).
-bool StopPgTestServer(QString *error = nullptr);
-bool StartPgTestServer(QString *error = nullptr);
+// The test server gone for a while within one row: stop() stops it as a shutdown does (every
+// session ended), start() starts it again with the options it had; each false with pg_ctl's
+// output in *error. However the row ends (a failed check returns from it at once), the
+// destructor starts a server it stopped again, so that one failure stays one: the test
+// programs after it find the server. Every test's connections go with the server: a test
+// that stops it runs alone (CTest's RUN_SERIAL).
+class PgTestServerOutage {
+public:
+    PgTestServerOutage() = default;
+    ~PgTestServerOutage();
+    PgTestServerOutage(const PgTestServerOutage &) = delete;
+    PgTestServerOutage &operator=(const PgTestServerOutage &) = delete;
+
+    bool stop(QString *error = nullptr);
+    bool start(QString *error = nullptr);
+
+private:
+    bool m_stopped = false;
+    qint64 m_guardian = 0;
+};

@@ -1,9 +1,11 @@
 // Linked into every test program and benchmark: each starts as the program does, its C
 // library's numbers on C rules once the application object exists. On the runs under a
 // Czech desktop (tests/CMakeLists.txt) it first makes sure that desktop's locale took, so
-// that a machine without it fails those runs instead of passing them under C.
+// that a machine without it fails those runs instead of passing them under C. Then the
+// watchdog of the rows starts (support/RowWatchdog.h).
 #include "core/Application.h"
 #include "support/DesktopLocale.h"
+#include "support/RowWatchdog.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +20,7 @@ void startAsTheProgram()
             qFatal("The run on the desktop locale %s cannot start: %s", qPrintable(desktop), qPrintable(why));
     }
     UseCNumericLocale();
+    StartRowWatchdog();
 }
 
 } // namespace

@@ -1,0 +1,2 @@
+// A page's own unit reads its header.
+#include "catalogue/UCustomerPage.h"
