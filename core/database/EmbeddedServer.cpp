@@ -350,8 +350,10 @@ private:
         sqlite3_stmt *stmt = nullptr;
         const QByteArray explain = QStringLiteral("EXPLAIN %1").arg(text).toUtf8();
         if (sqlite3_prepare_v2(m_handle, explain.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            // Refused as it is prepared (the authorizer, its syntax, the heap's bound): the
+            // statement itself would be refused the same way, after the same work.
             sqlite3_finalize(stmt);
-            return; // the statement itself is refused as it is prepared, with the engine's reason
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
         }
         struct Finalize {
             sqlite3_stmt *stmt;
