@@ -426,12 +426,13 @@ private:
             }
         }
         m_grown.fill(-1, m_blocks.size());
+        m_selected.fill(-1, m_blocks.size());
         m_visible.fill(-1, m_blocks.size());
     }
 
     // The condition's size once the engines have copied its parts: a column of a subselect
-    // in place of a table stands for that subselect, BETWEEN repeats its left side and IN
-    // repeats it once for each value of its list.
+    // in place of a table stands for the value the subselect gives it, BETWEEN repeats its
+    // left side and IN repeats it once for each value of its list that names a column.
     qint64 grown() { return sequence(0, int(t.size()), 0); }
 
     // The size of the tokens from..to (to excluded) of one block.
@@ -515,6 +516,38 @@ private:
         return to - 1;
     }
 
+    // The largest of the block's selected values once grown: what a subselect in place of a
+    // table puts in each place that names one of its columns.
+    qint64 selectedSize(int block)
+    {
+        qint64 &size = m_selected[block];
+        if (size == Computing)
+            return Beyond;
+        if (size >= 0)
+            return size;
+        size = Computing;
+        const int open = m_blocks.at(block).open;
+        const int close = m_match.at(open);
+        qint64 largest = 0;
+        int item = open + 2; // after "(SELECT"
+        for (int i = item; i <= close; ++i) {
+            const Token &k = t.at(i);
+            const bool end = i == close || k.kind == Kind::Comma || keyword(k, "FROM");
+            if (end) {
+                largest = std::max(largest, sequence(item, i, block));
+                item = i + 1;
+                if (i == close || k.kind != Kind::Comma)
+                    break;
+            } else if (k.kind == Kind::Open && m_match.at(i) > i) {
+                i = m_match.at(i);
+            } else if (keyword(k, "CASE")) {
+                i = caseEnd(i, close);
+            }
+        }
+        size = std::min(largest, Beyond);
+        return size;
+    }
+
     qint64 blockSize(int block)
     {
         qint64 &size = m_grown[block];
@@ -528,7 +561,7 @@ private:
         return size;
     }
 
-    // The largest subselect in place of a table whose columns a name in `block` may stand
+    // The largest value of a subselect in place of a table that a name in `block` may stand
     // for: those of the block itself and of the blocks around it, but not of the block a
     // subselect in place of a table stands in (it cannot name its neighbours).
     qint64 visible(int block)
@@ -548,7 +581,7 @@ private:
         qint64 largest = 0;
         for (int b = 1; b < m_blocks.size(); ++b)
             if (m_blocks.at(b).parent == block && m_blocks.at(b).derived)
-                largest = std::max(largest, blockSize(int(b)));
+                largest = std::max(largest, selectedSize(int(b)));
         return largest;
     }
 
@@ -560,7 +593,8 @@ private:
     QList<int> m_match;   // per opening parenthesis, its closing one
     QList<int> m_opens;   // per opening parenthesis, the block it opens (-1: none)
     QList<bool> m_column; // per token, whether it names a column
-    QList<qint64> m_grown;   // per block, its size once grown (-1: not yet known)
+    QList<qint64> m_grown;    // per block, its size once grown (-1: not yet known)
+    QList<qint64> m_selected; // per block, its largest selected value once grown (-1: not yet known)
     QList<qint64> m_visible; // per block, what a column named in it may stand for (-1: not yet known)
     int m_deepest = 0;
     int m_subselectsDeepest = 0;
@@ -579,7 +613,10 @@ QString RefusedFilterWord(const QString &where)
 
 FilterRefusal RefusedFilter(const QString &where)
 {
-    if (where.size() > FilterLongest)
+    qsizetype length = where.size(); // its last line's break not counted
+    while (length > 0 && (where.at(length - 1) == u'\n' || where.at(length - 1) == u'\r'))
+        --length;
+    if (length > FilterLongest)
         return {{}, QStringLiteral("Podmínka je delší než %1 znaků").arg(FilterLongest)};
     const Lexed lexed = lex(where);
     const bool whole = lexed.refused.isEmpty();

@@ -23,9 +23,10 @@ QString RefusedFilterWord(const QString &where);
 // they read and plan it (a subselect's columns into every place that names them, the left
 // side of BETWEEN and of IN into each comparison), where neither the time limit nor Esc
 // reaches them; within these bounds no text makes that work grow past a small size, and no
-// text it builds grows past a few kilobytes.
+// text it builds grows past a few kilobytes. (The embedded engine's parser takes about
+// sixteen parentheses inside each other when each holds a subselect or a CASE.)
 inline constexpr int FilterLongest = 4096;          // characters of the whole condition
-inline constexpr int FilterDeepest = 32;            // parentheses inside each other
+inline constexpr int FilterDeepest = 16;            // parentheses inside each other
 inline constexpr int FilterSubselectsDeepest = 8;   // subselects inside each other
 inline constexpr int FilterTables = 8;              // tables and subselects read after FROM or JOIN
 inline constexpr int FilterTextLongest = 128;       // characters of a text in apostrophes or a quoted name
