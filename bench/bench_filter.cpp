@@ -6,9 +6,9 @@
 // over them.
 //
 // Then the conditions that grow as the engines read and plan them (support/
-// GrowingConditions.h): each at each of its sizes through the program's check, which
-// refuses it (the reason printed), and past the check, straight to the reader as a count
-// of the customers, with a time limit of 5 s: how it ended, how long it took and the
+// GrowingConditions.h): each at the largest size the program's check lets through, and at
+// each of its sizes past it (the check's reason printed), straight to the reader as a
+// count of the customers, with a time limit of 5 s: how it ended, how long it took and the
 // largest memory of the desk and of the reader's server process meanwhile. On PostgreSQL
 // they run only on a server whose processes may map a bounded memory (ulimit -v, as
 // scripts/pg-test-server.sh starts its server): on another, one of them would take the
@@ -88,7 +88,13 @@ void benchGrowing(const QString &engine, bool sqlite)
     ClerkReader::setTimeLimitMs(5000);
     qint64 largestDesk = 0, largestReader = 0;
     for (const GrowingCondition &shape : GrowingConditions()) {
-        for (int size : shape.sizes) {
+        // The largest of the shape the check lets through, first, then the sizes past it.
+        QList<int> sizes;
+        for (int size = 1; size <= 64 && RefusedFilter(shape.where(size)).isEmpty(); ++size)
+            sizes = {size};
+        for (int size : std::as_const(shape.sizes))
+            sizes << size;
+        for (int size : std::as_const(sizes)) {
             const QString where = shape.where(size);
             const FilterRefusal refusal = RefusedFilter(where);
             const QString checked = refusal.isEmpty() ? QStringLiteral("ACCEPTED by the check")
@@ -98,6 +104,7 @@ void benchGrowing(const QString &engine, bool sqlite)
             ResetPeakMemory();
             const bool readerReset = reader > 0 && ResetPeakMemory(reader);
             QString outcome = QStringLiteral("ran");
+            const QString road = refusal.isEmpty() ? QStringLiteral("run") : QStringLiteral("past the check");
             const qint64 took = bench::timed([&] {
                 try {
                     CurrentServer()->clerkReader().run(QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik\n") + where,
@@ -110,11 +117,11 @@ void benchGrowing(const QString &engine, bool sqlite)
             const qint64 server = reader > 0 ? PeakMemoryKb(CurrentServer()->clerkReaderPid()) : -1;
             largestDesk = std::max(largestDesk, desk);
             largestReader = std::max(largestReader, server);
-            print(QStringLiteral("%1: %2 %3 (%4 characters; check: %5): past the check %6 ms, %7; desk %8, reader %9%10")
+            print(QStringLiteral("%1: %2 %3 (%4 characters; check: %5): %6 %7 ms, %8; desk %9, reader %10%11")
                       .arg(engine, shape.name)
                       .arg(size)
                       .arg(where.size())
-                      .arg(checked)
+                      .arg(checked, road)
                       .arg(took)
                       .arg(outcome, megabytes(desk), megabytes(server),
                            reader > 0 && !readerReset ? QStringLiteral(" (since it started)") : QString()));

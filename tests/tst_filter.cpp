@@ -166,6 +166,83 @@ ListParts listParts(const QString &list)
     return listParts(CustomerListSql());
 }
 
+// The check's bounds, each at its edge: a condition within them (no reason) and one past
+// them, with the reason the check gives.
+QList<std::tuple<const char *, QString, QString>> boundEdges()
+{
+    const auto spaced = [](int length) {
+        const QString start = QStringLiteral("WHERE ZAKAZNIK>0");
+        return start + QString(length - start.size(), u' ');
+    };
+    const auto parentheses = [](int depth) {
+        return QStringLiteral("WHERE %1ZAKAZNIK=1%2").arg(QString(depth, u'('), QString(depth, u')'));
+    };
+    const auto subselects = [](int depth) {
+        QString text = QStringLiteral("SELECT 1 FROM tab_video");
+        for (int level = 1; level < depth; ++level)
+            text = QStringLiteral("SELECT 1 FROM tab_video WHERE EXISTS (%1)").arg(text);
+        return QStringLiteral("WHERE EXISTS (%1)").arg(text);
+    };
+    const auto tables = [](int count) {
+        QStringList from;
+        for (int i = 0; i < count; ++i)
+            from << QStringLiteral("tab_nosic n%1").arg(i);
+        return QStringLiteral("WHERE EXISTS (SELECT 1 FROM %1)").arg(from.join(QStringLiteral(", ")));
+    };
+    const auto text = [](int length) { return QStringLiteral("WHERE JMENO LIKE '%1%'").arg(QString(length - 1, u'N')); };
+    const auto number = [](int digits) { return QStringLiteral("WHERE ZAKAZNIK<%1").arg(QString(digits, u'9')); };
+    const auto joined = [](int count) {
+        return QStringLiteral("WHERE JMENO%1 LIKE '%Praha%'").arg(QString(QStringLiteral(" || ADRESA1")).repeated(count));
+    };
+    const auto coalesce = [](int depth) {
+        QString from = QStringLiteral("(SELECT JMENO FROM tab_zakaznik) a0");
+        for (int level = 1; level <= depth; ++level)
+            from = QStringLiteral("(SELECT COALESCE(JMENO,JMENO,JMENO,JMENO) AS JMENO FROM %1) a%2").arg(from).arg(level);
+        return QStringLiteral("WHERE JMENO IN (SELECT JMENO FROM %1)").arg(from);
+    };
+    // The embedded engine's parser takes the deepest nesting the check lets through at its
+    // hardest: a subselect in place of a table in each of the subselects, a CASE in each of
+    // the other parentheses.
+    const auto parsedDeepest = [] {
+        QString value = QStringLiteral("ZAKAZNIK");
+        for (int level = 0; level < FilterDeepest - FilterSubselectsDeepest; ++level)
+            value = QStringLiteral("(CASE WHEN %1 = 0 THEN 1 ELSE 0 END)").arg(value);
+        QString from = QStringLiteral("(SELECT JMENO FROM tab_zakaznik WHERE %1 = 0) a0").arg(value);
+        for (int level = 1; level < FilterSubselectsDeepest - 1; ++level)
+            from = QStringLiteral("(SELECT JMENO FROM %1) a%2").arg(from).arg(level);
+        return QStringLiteral("WHERE JMENO IN (SELECT JMENO FROM %1)").arg(from);
+    };
+    QStringList numbers;
+    for (int i = 1; i <= 900; ++i)
+        numbers << QString::number(i);
+    return {
+        {"longest", spaced(FilterLongest), ""},
+        {"too long", spaced(FilterLongest + 1), "Podmínka je delší než 4096 znaků"},
+        {"deepest parentheses", parentheses(FilterDeepest), ""},
+        {"parentheses too deep", parentheses(FilterDeepest + 1), "Podmínka má víc než 16 závorek v sobě"},
+        {"deepest subselects", subselects(FilterSubselectsDeepest), ""},
+        {"subselects too deep", subselects(FilterSubselectsDeepest + 1), "Podmínka má víc než 8 poddotazů v sobě"},
+        {"most tables", tables(FilterTables), ""},
+        {"too many tables", tables(FilterTables + 1), "Podmínka čte víc než 8 tabulek"},
+        {"longest text", text(FilterTextLongest), ""},
+        {"text too long", text(FilterTextLongest + 1), "Text podmínky je delší než 128 znaků"},
+        {"longest number", number(FilterNumberLongest), ""},
+        {"number too long", number(FilterNumberLongest + 1), "Číslo podmínky je delší než 20 znaků"},
+        {"most concatenations", joined(FilterConcatenations), ""},
+        {"too many concatenations", joined(FilterConcatenations + 1), "Podmínka spojuje texty (||) víc než 4krát"},
+        {"subselects copied within the bound", coalesce(3), ""},
+        {"subselects copied past the bound", coalesce(4),
+         "Podmínka je příliš složitá: poddotazy a výrazy by se při jejím zpracování rozrostly o víc než 1000 prvků"},
+        {"a long list of numbers", "WHERE ZAKAZNIK IN (" + numbers.join(u',') + ")", ""},
+        {"a list of columns repeating its left side",
+         "WHERE (CASE WHEN (CASE WHEN ZAKAZNIK IN (ZAKAZNIK, PUJCKY, OMEZENI) THEN 1 ELSE 0 END) IN (ZAKAZNIK, PUJCKY, OMEZENI) "
+         "THEN 1 ELSE 0 END) = 1",
+         ""},
+        {"deepest subselects and CASE", parsedDeepest(), ""},
+        {"a bound word wins", parentheses(FilterDeepest + 1).replace("ZAKAZNIK=1", "HESLO=1"), ""},
+    };
+}
+
 } // namespace
 
 class TestFilter : public QObject {
@@ -176,9 +253,9 @@ private Q_SLOTS:
     // as it was, which each row checks); every other test opens a database of its own.
     void init()
     {
-        const char *test = QTest::currentTestFunction();
-        if (qstrcmp(test, "applyRefused") != 0 && qstrcmp(test, "applyAccepted") != 0
-            && qstrcmp(test, "engineWallsRefuse") != 0)
+        static const QSet<QByteArray> sharing = {"applyRefused", "applyAccepted", "applyBoundRefused", "edgesRun",
+                                                 "engineWallsRefuse", "engineWallReadsNames"};
+        if (!sharing.contains(QTest::currentTestFunction()))
             m_shop.reset();
     }
     void cleanupTestCase() { m_shop.reset(); }
@@ -263,65 +340,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("reason");
-        const auto spaced = [](int length) {
-            const QString start = QStringLiteral("WHERE ZAKAZNIK>0");
-            return start + QString(length - start.size(), u' ');
-        };
-        const auto parentheses = [](int depth) {
-            return QStringLiteral("WHERE %1ZAKAZNIK=1%2").arg(QString(depth, u'('), QString(depth, u')'));
-        };
-        const auto subselects = [](int depth) {
-            QString text = QStringLiteral("SELECT 1 FROM tab_video");
-            for (int level = 1; level < depth; ++level)
-                text = QStringLiteral("SELECT 1 FROM tab_video WHERE EXISTS (%1)").arg(text);
-            return QStringLiteral("WHERE EXISTS (%1)").arg(text);
-        };
-        const auto tables = [](int count) {
-            QStringList from;
-            for (int i = 0; i < count; ++i)
-                from << QStringLiteral("tab_nosic n%1").arg(i);
-            return QStringLiteral("WHERE EXISTS (SELECT 1 FROM %1)").arg(from.join(QStringLiteral(", ")));
-        };
-        const auto text = [](int length) { return QStringLiteral("WHERE JMENO LIKE '%1%'").arg(QString(length - 1, u'N')); };
-        const auto number = [](int digits) { return QStringLiteral("WHERE ZAKAZNIK<%1").arg(QString(digits, u'9')); };
-        const auto joined = [](int count) {
-            return QStringLiteral("WHERE JMENO%1 LIKE '%Praha%'").arg(QString(QStringLiteral(" || ADRESA1")).repeated(count));
-        };
-        const auto coalesce = [](int depth) {
-            QString from = QStringLiteral("(SELECT JMENO FROM tab_zakaznik) a0");
-            for (int level = 1; level <= depth; ++level)
-                from = QStringLiteral("(SELECT COALESCE(JMENO,JMENO,JMENO,JMENO) AS JMENO FROM %1) a%2").arg(from).arg(level);
-            return QStringLiteral("WHERE JMENO IN (SELECT JMENO FROM %1)").arg(from);
-        };
-        QStringList numbers;
-        for (int i = 1; i <= 900; ++i)
-            numbers << QString::number(i);
-        const QList<std::tuple<const char *, QString, QString>> rows = {
-            {"longest", spaced(FilterLongest), ""},
-            {"too long", spaced(FilterLongest + 1), "Podmínka je delší než 4096 znaků"},
-            {"deepest parentheses", parentheses(FilterDeepest), ""},
-            {"parentheses too deep", parentheses(FilterDeepest + 1), "Podmínka má víc než 32 závorek v sobě"},
-            {"deepest subselects", subselects(FilterSubselectsDeepest), ""},
-            {"subselects too deep", subselects(FilterSubselectsDeepest + 1), "Podmínka má víc než 8 poddotazů v sobě"},
-            {"most tables", tables(FilterTables), ""},
-            {"too many tables", tables(FilterTables + 1), "Podmínka čte víc než 8 tabulek"},
-            {"longest text", text(FilterTextLongest), ""},
-            {"text too long", text(FilterTextLongest + 1), "Text podmínky je delší než 128 znaků"},
-            {"longest number", number(FilterNumberLongest), ""},
-            {"number too long", number(FilterNumberLongest + 1), "Číslo podmínky je delší než 20 znaků"},
-            {"most concatenations", joined(FilterConcatenations), ""},
-            {"too many concatenations", joined(FilterConcatenations + 1), "Podmínka spojuje texty (||) víc než 4krát"},
-            {"subselects copied within the bound", coalesce(2), ""},
-            {"subselects copied past the bound", coalesce(3),
-             "Podmínka je příliš složitá: poddotazy a výrazy by se při jejím zpracování rozrostly o víc než 1000 prvků"},
-            {"a long list of numbers", "WHERE ZAKAZNIK IN (" + numbers.join(u',') + ")", ""},
-            {"a list of columns repeating its left side",
-             "WHERE (CASE WHEN (CASE WHEN ZAKAZNIK IN (ZAKAZNIK, PUJCKY, OMEZENI) THEN 1 ELSE 0 END) IN (ZAKAZNIK, PUJCKY, OMEZENI) "
-             "THEN 1 ELSE 0 END) = 1",
-             ""},
-            {"a bound word wins", parentheses(FilterDeepest + 1).replace("ZAKAZNIK=1", "HESLO=1"), ""},
-        };
-        for (const auto &[tag, sql, reason] : rows)
+        for (const auto &[tag, sql, reason] : boundEdges())
             QTest::newRow(tag) << sql << reason;
     }
     void bounds()
@@ -331,6 +350,26 @@ private Q_SLOTS:
         const FilterRefusal refused = RefusedFilter(sql);
         QCOMPARE(refused.reason, reason);
         QCOMPARE(refused.word, QLatin1String(QTest::currentDataTag()) == QLatin1String("a bound word wins") ? "HESLO" : "");
+    }
+
+    // What the bounds let through at their edges runs on both engines.
+    void edgesRun_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("where");
+        for (const auto &[name, engine] : {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgres", Engine::PostgreSQL}})
+            for (const auto &[tag, where, reason] : boundEdges())
+                if (reason.isEmpty() && RefusedFilter(where).isEmpty())
+                    QTest::addRow("%s-%s", name, tag) << engine << where + u'\n';
+    }
+    void edgesRun()
+    {
+        QFETCH(QString, where);
+        OPEN_SHARED_TEST_DATABASE(m_shop);
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        const FreeFilterOutcome outcome = ApplyFreeFilter(list, where);
+        QVERIFY2(outcome.applied, qPrintable(outcome.detail));
     }
 
     // Every shape of a condition that grows as the engines read and plan it is refused by the
@@ -534,9 +573,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         const QString like = QStringLiteral("WHERE JMENO LIKE '%1'\n").arg(QStringLiteral("%N").repeated(FilterLongest));
         const QList<std::tuple<const char *, QString, QString>> texts = {
-            {"doubling 15 deep", DoublingCondition(15), "Podmínka má víc než 8 poddotazů v sobě"},
+            {"doubling 15 deep", DoublingCondition(15), "Podmínka má víc než 16 závorek v sobě"},
             {"long LIKE", like, "Podmínka je delší než 4096 znaků"},
-            {"subselects copied", GrowingWhere(QStringLiteral("doubling by COALESCE"), 3),
+            {"subselects copied", GrowingWhere(QStringLiteral("doubling by COALESCE"), 6),
              "Podmínka je příliš složitá: poddotazy a výrazy by se při jejím zpracování rozrostly o víc než 1000 prvků"},
         };
         for (const auto &[name, engine] : {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgres", Engine::PostgreSQL}})

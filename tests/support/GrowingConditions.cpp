@@ -44,10 +44,10 @@ const QList<GrowingCondition> &GrowingConditions()
          [](int depth) {
              return nested(depth, QStringLiteral("COALESCE(%1)").arg(repeated(QStringLiteral("JMENO"), 4, QStringLiteral(","))));
          },
-         {3, 6, 10, 12}},
+         {5, 6, 10, 12}},
         {QStringLiteral("doubling by CASE"),
          [](int depth) { return nested(depth, QStringLiteral("CASE WHEN JMENO=JMENO THEN JMENO ELSE JMENO END")); },
-         {3, 6, 10, 12}},
+         {5, 6, 10, 12}},
         {QStringLiteral("subselect in the select list"),
          [](int depth) {
              QString value = QStringLiteral("(SELECT JMENO FROM tab_zakaznik WHERE ZAKAZNIK=1)");
