@@ -192,22 +192,19 @@ Answer ChooseFileByKeys(const QString &path)
             return int(QDialog::Rejected);
         const QFileInfo chosen(path);
         const QDir folder = chosen.absoluteDir();
-        const QStringList entries = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-        if (!Check(!entries.isEmpty(), QStringLiteral("no entry in %1 to try the keys on").arg(folder.path())))
-            return int(QDialog::Rejected);
         files->setDirectory(folder);
         auto *list = files->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        // The first entry the dialog lists in the folder (its model reads the folder by and by).
         QModelIndex entry;
         QTest::qWaitFor([&] {
-            if (list && list->model())
-                for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-                    if (list->model()->index(row, 0, list->rootIndex()).data().toString() == entries.first())
-                        entry = list->model()->index(row, 0, list->rootIndex());
+            if (list && list->model() && list->model()->rowCount(list->rootIndex()) > 0)
+                entry = list->model()->index(0, 0, list->rootIndex());
             return entry.isValid();
         });
-        if (!Check(entry.isValid(), QStringLiteral("%1 not listed").arg(entries.first())))
+        if (!Check(entry.isValid(), QStringLiteral("no entry listed in %1 to try the keys on").arg(folder.path())))
             return int(QDialog::Rejected);
-        const QFileInfo before(folder.filePath(entries.first()));
+        const QString entryName = entry.data().toString();
+        const QFileInfo before(folder.filePath(entryName));
         for (const auto &[action, enabled] : ContextMenuOn(list, entry))
             Check(!enabled || !QStringList{"qt_rename_action", "qt_delete_action", "qt_new_folder_action"}.contains(action),
                   QStringLiteral("the menu offers %1").arg(action));
@@ -227,7 +224,7 @@ Answer ChooseFileByKeys(const QString &path)
                 renaming = box;
         if (!Check(!renaming, QStringLiteral("F2 began renaming")))
             QTest::keyClick(renaming, Qt::Key_Escape);
-        Check(QFileInfo::exists(before.filePath()), QStringLiteral("%1 is gone").arg(entries.first()));
+        Check(QFileInfo::exists(before.filePath()), QStringLiteral("%1 is gone").arg(entryName));
         // The entry tried is not the one chosen: the dialog would take a chosen entry before
         // the name typed.
         list->selectionModel()->clear();

@@ -43,8 +43,8 @@ Answer ChooseFile(const QString &path, FileDialogSeen *seen = nullptr);
 // in `questions`, when given).
 Answer TypeFileName(const QString &name, int *questions = nullptr);
 // Chooses `path` in a file dialog by keys: the dialog shown in the file's folder, its name
-// typed and Enter (as TypeFileName). First it checks, on the first entry of that folder
-// (which must have one), that the dialog changes nothing on the disk: its menu offers no
+// typed and Enter (as TypeFileName). First it checks, on the first entry the dialog lists in
+// that folder (which must have one), that the dialog changes nothing on the disk: its menu offers no
 // "Přejmenovat", "Smazat" or "Nová složka" that could be chosen, its new-folder button is
 // off, and Del and F2 leave the entry as it was.
 Answer ChooseFileByKeys(const QString &path);
