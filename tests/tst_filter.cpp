@@ -950,8 +950,8 @@ private Q_SLOTS:
     }
 
     // The file dialogs read and write only the texts of filters, whatever the clerk types in
-    // them: the database, the password file, a backup, a binary file and a link to the
-    // program's database are refused by "Otevřít..." and as targets of "Uložit..." (before
+    // them: the database, the password file, a backup, a log set aside, a binary file and a
+    // link to the program's database are refused by "Otevřít..." and as targets of "Uložit..." (before
     // any question whether to replace them), each with a warning that leaves the memo and
     // the file as they were, and so is a FIFO; the dialogs rename, delete and make nothing,
     // and files are chosen in them by keys; a Windows-1250 file and a
@@ -969,6 +969,8 @@ private Q_SLOTS:
             {"valmedo4.db", QByteArray("SQLite format 3\0", 16) + "WHERE HESLO"},
             {"Valmedo4.pwd", binary},
             {"Pondeli.bak", QByteArray("PGDMP\x01\x0e", 7) + "WHERE 1=1\r\n"},
+            // A log set aside is a text, with the clerks' conditions in it.
+            {"Valmedo4.log.20261212-093000.bad", "12.12.2026 9:30:00 Filtr [sa] [WHERE 1=1] [Ok]\r\n"},
             {"Obrazek.txt", binary},
             {"Veliky.txt", QByteArray(FilterFileLimit + 1, 'a')},
         };
