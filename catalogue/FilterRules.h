@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ProgramFiles.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,6 +19,29 @@
 // refused. Keywords and names are read without regard to letter case.
 QString RefusedFilterWord(const QString &where);
 
+// The bounds of a condition the program runs. Both engines copy parts of a condition while
+// they read and plan it (a subselect's columns into every place that names them, the left
+// side of BETWEEN and of IN into each comparison), where neither the time limit nor Esc
+// reaches them; within these bounds no text makes that work grow past a small size, and no
+// text it builds grows past a few kilobytes. (The embedded engine's parser takes about
+// sixteen parentheses inside each other when each holds a subselect or a CASE.)
+inline constexpr int FilterLongest = 4096;          // characters of the whole condition
+inline constexpr int FilterDeepest = 16;            // parentheses inside each other
+inline constexpr int FilterSubselectsDeepest = 8;   // subselects inside each other
+inline constexpr int FilterTables = 8;              // tables and subselects read after FROM or JOIN
+inline constexpr int FilterTextLongest = 128;       // characters of a text in apostrophes or a quoted name
+inline constexpr int FilterNumberLongest = 20;      // characters of a number
+inline constexpr int FilterConcatenations = 4;      // || operators
+inline constexpr int FilterGrowth = 1000;           // words and values the engines' copies may add
+
+// Why the program does not run a free filter's text; empty when it may run.
+struct FilterRefusal {
+    QString word;   // the first word it does not run, as RefusedFilterWord gives it
+    QString reason; // or the bound the text goes past, as the warning's second line
+    bool isEmpty() const { return word.isEmpty() && reason.isEmpty(); }
+};
+FilterRefusal RefusedFilter(const QString &where);
+
 // The memo's text as a filter file: each of its lines ended by CR LF, in UTF-8.
 QByteArray FilterFileBytes(const QString &memoText);
 // A filter file as the memo's text: each of its lines ended by a line break (the
@@ -30,11 +55,6 @@ QString FilterWherePart(const QString &memoText);
 
 // The largest filter file the memo reads: a condition, not a document.
 inline constexpr qint64 FilterFileLimit = 64 * 1024;
-// Whether a file of this name is one of the program's own, which no filter dialog reads
-// or writes: the password file, the form-state file, the log, the databases and their
-// companion and lock files, the server's logins, backups, and the work files made beside
-// them.
-bool IsProgramFileName(const QString &fileName);
 // Why `bytes` (read up to one byte past FilterFileLimit) are no filter file: too large,
 // or not a text; empty when they are one.
 QString FilterBytesRefusal(const QByteArray &bytes);

@@ -11,6 +11,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString FilterWarning = QStringLiteral("Chyba při filtrování databáze...");
@@ -52,27 +58,36 @@ QString warningDetail(const EDatabaseError &why)
 // a link leads to; empty when it is not.
 QString programFileRefusal(const QString &path)
 {
-    const QFileInfo file(path);
-    const QString target = file.exists() ? QFileInfo(file.canonicalFilePath()).fileName() : QString();
-    if (IsProgramFileName(file.fileName()) || (!target.isEmpty() && IsProgramFileName(target)))
-        return QStringLiteral("%1 je soubor programu Valmedo, ne filtr").arg(file.fileName());
+    if (IsProgramFile(path))
+        return QStringLiteral("%1 je soubor programu Valmedo, ne filtr").arg(QFileInfo(path).fileName());
     return {};
 }
 
-// The file's first bytes, up to one past the largest filter; why they cannot be read.
+// The file's first bytes, up to one past the largest filter; why they cannot be read. Only
+// a plain file is opened: a FIFO or a device would keep the desk waiting.
 QByteArray filterBytes(const QString &path, QString *refusal)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *refusal = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
-                                                file.errorString().isEmpty() ? QStringLiteral("není soubor")
-                                                                             : file.errorString());
+    const QString name = QFileInfo(path).fileName();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int code = errno;
+        if (fd >= 0)
+            ::close(fd);
+        *refusal = fd >= 0 || code == EISDIR ? QStringLiteral("%1 není soubor").arg(name)
+                                             : QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(strerror(code)));
+        return {};
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *refusal = QStringLiteral("%1: %2").arg(name, file.errorString());
         return {};
     }
     const QByteArray bytes = file.read(FilterFileLimit + 1);
-    const QString why = FilterBytesRefusal(bytes);
+    const QString why = file.error() != QFileDevice::NoError ? file.errorString() : FilterBytesRefusal(bytes);
     if (!why.isEmpty())
-        *refusal = QStringLiteral("%1 %2").arg(QFileInfo(path).fileName(), why);
+        *refusal = QStringLiteral("%1 %2").arg(name, why);
     return bytes;
 }
 
@@ -90,11 +105,17 @@ FilterFileRead ReadFilterFile(const QString &path)
     return read;
 }
 
-QString WriteFilterFile(const QString &path, const QString &memoText)
+QString FilterFileRefusal(const QString &path, bool writing)
 {
     QString refusal = programFileRefusal(path);
-    if (refusal.isEmpty() && QFileInfo::exists(path))
+    if (refusal.isEmpty() && writing && QFileInfo::exists(path))
         filterBytes(path, &refusal); // an existing file is written over only when it is a filter's text
+    return refusal;
+}
+
+QString WriteFilterFile(const QString &path, const QString &memoText)
+{
+    const QString refusal = FilterFileRefusal(path, true);
     if (!refusal.isEmpty())
         return refusal;
     QSaveFile file(path);
@@ -105,12 +126,13 @@ QString WriteFilterFile(const QString &path, const QString &memoText)
 
 FreeFilterOutcome ApplyFreeFilter(BrowseQuery &query, const QString &where)
 {
-    const QString refused = RefusedFilterWord(where);
+    const FilterRefusal refused = RefusedFilter(where);
     if (!refused.isEmpty()) {
-        logFilter(where, QStringLiteral("slovo %1").arg(refused));
+        // A word the check does not run says nothing to the clerk; a bound says which.
+        logFilter(where, refused.word.isEmpty() ? refused.reason : QStringLiteral("slovo %1").arg(refused.word));
         query.setWhere(QString());
         query.open();
-        return {false, NoSpecification};
+        return {false, refused.word.isEmpty() ? refused.reason : NoSpecification};
     }
     try {
         query.openClerkWhere(where);

@@ -29,6 +29,10 @@ struct FilterFileRead {
     QString refusal;
 };
 FilterFileRead ReadFilterFile(const QString &path);
+// Why the file at `path` is no filter file to read or, `writing`, to write over: one of the
+// program's own files (also behind a link), and for writing an existing file that is not a
+// filter's text; empty when it is one.
+QString FilterFileRefusal(const QString &path, bool writing);
 // Writes the memo's lines into the file at `path` (UTF-8, CR LF), replacing it whole once
 // the new one is written. Never one of the program's own files, nor an existing file that
 // is not a filter's text: then, or when it cannot be written, the reason (the warning's

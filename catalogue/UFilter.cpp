@@ -3,6 +3,7 @@
 #include "catalogue/FilterRules.h"
 #include "catalogue/FilterStore.h"
 #include "core/DialogButton.h"
+#include "core/FileDialog.h"
 #include "core/Messages.h"
 #include "core/Modal.h"
 #include "core/RunGlobals.h"
@@ -10,8 +11,6 @@
 #include "core/database/BrowseQuery.h"
 #include "core/database/DataSetRoutines.h"
 
-#include <QAbstractItemView>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -28,34 +27,14 @@ QPushButton *addButton(QWidget *parent, QBoxLayout *layout, const QString &name,
     return button;
 }
 
-QFileDialog *filterFileDialog(QWidget *parent, const QString &name, const QString &title,
+TFileDialog *filterFileDialog(QWidget *parent, const QString &name, const QString &title,
                               QFileDialog::AcceptMode mode)
 {
-    auto *dialog = new QFileDialog(parent, title);
-    dialog->setObjectName(name);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    auto *dialog = new TFileDialog(parent, name, title, mode);
     dialog->setNameFilter(QStringLiteral("Filtr (*.txt)"));
     dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->setRefusal([mode](const QString &path) { return FilterFileRefusal(path, mode == QFileDialog::AcceptSave); });
     return dialog;
-}
-
-// The file the clerk chose in the dialog, started in the program's folder (a save
-// proposing "*.txt"); empty when he cancelled.
-QString chooseFile(QFileDialog *dialog)
-{
-    dialog->setDirectory(ProgramDir());
-    // No file stays chosen in the dialog's lists from its last use: the dialog would take
-    // that one rather than the name the clerk types now.
-    for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
-        if (view->selectionModel())
-            view->selectionModel()->clear();
-    if (dialog->acceptMode() == QFileDialog::AcceptSave)
-        dialog->selectFile(QStringLiteral("*.txt"));
-    if (ExecModal(dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return {};
-    return dialog->selectedFiles().constFirst();
 }
 
 } // namespace
@@ -150,7 +129,7 @@ void TFormFilter::ButtonClearClick()
 
 void TFormFilter::ButtonOpenClick()
 {
-    const QString path = chooseFile(OpenDialog);
+    const QString path = ChooseFile(*OpenDialog, ProgramDir(), {}, QStringLiteral("Soubor filtru nelze otevřít..."));
     if (path.isEmpty())
         return;
     const FilterFileRead read = ReadFilterFile(path);
@@ -163,7 +142,8 @@ void TFormFilter::ButtonOpenClick()
 
 void TFormFilter::ButtonSaveClick()
 {
-    const QString path = chooseFile(SaveDialog);
+    const QString path = ChooseFile(*SaveDialog, ProgramDir(), QStringLiteral("*.txt"),
+                                    QStringLiteral("Soubor filtru nelze uložit..."));
     if (path.isEmpty())
         return;
     const QString refusal = WriteFilterFile(path, SQLMemo->toPlainText());

@@ -1,9 +1,10 @@
 #pragma once
+#include "core/FileDialog.h"
+
 #include <QDialog>
 #include <functional>
 
 class BrowseQuery;
-class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -37,8 +38,8 @@ public:
     QPushButton *ButtonOpen = nullptr;
     QPushButton *ButtonSave = nullptr;
     QPushButton *ButtonClose = nullptr;
-    QFileDialog *OpenDialog = nullptr;
-    QFileDialog *SaveDialog = nullptr;
+    TFileDialog *OpenDialog = nullptr;
+    TFileDialog *SaveDialog = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

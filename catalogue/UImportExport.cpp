@@ -8,6 +8,7 @@
 #include "catalogue/UImportExportProgress.h"
 #include "catalogue/Worksheet.h"
 #include "core/DialogButton.h"
+#include "core/FileDialog.h"
 #include "core/database/Errors.h"
 #include "core/Messages.h"
 #include "core/Modal.h"
@@ -18,7 +19,6 @@
 #include "core/database/DataSetRoutines.h"
 #include "core/database/Database.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,14 +40,10 @@ QRadioButton *addChoice(QGroupBox *group, const QString &name, const QString &ca
     return radio;
 }
 
-QFileDialog *workbookDialog(QWidget *parent, const QString &name, const QString &title,
+TFileDialog *workbookDialog(QWidget *parent, const QString &name, const QString &title,
                             QFileDialog::AcceptMode mode, const QString &filter)
 {
-    auto *dialog = new QFileDialog(parent, title);
-    dialog->setObjectName(name);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    auto *dialog = new TFileDialog(parent, name, title, mode);
     dialog->setNameFilter(filter);
     return dialog;
 }
@@ -148,14 +144,13 @@ void TFormImportExport::ButtonStartClick()
     const bool exporting = RadioButtonExport->isChecked();
     if (!exporting && !RadioButtonImportAdd->isEnabled())
         return; // no right to import
-    QFileDialog *dialog = exporting ? SaveDialog : OpenDialog;
-    dialog->setDirectory(ProgramDir());
-    if (exporting)
-        dialog->selectFile(m_table == ExchangeTable::Customers ? QStringLiteral("Zákazníci.xlsx")
-                                                                : QStringLiteral("Video.xlsx"));
-    if (ExecModal(dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const QString path = exporting
+        ? ChooseFile(*SaveDialog, ProgramDir(),
+                     m_table == ExchangeTable::Customers ? QStringLiteral("Zákazníci.xlsx") : QStringLiteral("Video.xlsx"),
+                     QStringLiteral("Export dat neproběhl v pořádku..."))
+        : ChooseFile(*OpenDialog, ProgramDir(), {}, QStringLiteral("Import dat neproběhl v pořádku..."));
+    if (path.isEmpty())
         return;
-    const QString path = dialog->selectedFiles().constFirst();
     TFormImportExportProgress progress([this, exporting, path](TFormImportExportProgress &p) {
         if (exporting)
             runExport(p, path);

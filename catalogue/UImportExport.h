@@ -4,7 +4,7 @@
 #include <QDialog>
 
 class BrowseQuery;
-class QFileDialog;
+class TFileDialog;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -42,8 +42,8 @@ public:
     QRadioButton *RadioButtonExport = nullptr;
     QPushButton *ButtonStart = nullptr;
     QPushButton *ButtonClose = nullptr;
-    QFileDialog *SaveDialog = nullptr;
-    QFileDialog *OpenDialog = nullptr;
+    TFileDialog *SaveDialog = nullptr;
+    TFileDialog *OpenDialog = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -59,6 +59,9 @@ int WriteInPlace(const QByteArray &target, const QByteArray &bytes)
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
+    struct stat old {};
+    if (::fstat(fd, &old) == 0 && (old.st_mode & 077) != 0)
+        (void)::fchmod(fd, old.st_mode & 07700); // another's file keeps its mode
     int code = WriteAll(fd, bytes);
     if (code == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
         code = errno;
@@ -75,7 +78,9 @@ bool NotPermitted(int code)
 }
 
 // Writes `bytes` as the whole content of `fileName` without cutting the old content
-// first: into a new file beside it, renamed over it once complete. Where the folder
+// first: into a new file beside it, renamed over it once complete. The log holds the
+// clerks' conditions with customers' names: only its owner may read it (an older log
+// loses the others' rights at its next save). Where the folder
 // refuses the new file or the rename but the file itself may be written, the file is
 // rewritten in place. 0, or the system's error code (with the old file left whole
 // unless it was being rewritten in place).
@@ -96,12 +101,12 @@ int WriteWhole(const QString &fileName, const QByteArray &bytes)
     }
     const QByteArray temp = target + ".tmp-"
         + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return existed && NotPermitted(errno) ? WriteInPlace(target, bytes) : errno;
     int code = WriteAll(fd, bytes);
     if (code == 0 && existed) {
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
+        if (::fchmod(fd, old.st_mode & 07700) != 0)
             code = errno;
         // Only root can give another's file back to its owner; for anyone else the mode is kept.
         else if ((old.st_uid != geteuid() || old.st_gid != getegid())
@@ -160,7 +165,22 @@ TLog::TLog(QObject *owner) : QObject(owner) {}
 
 QString TLog::Stamped(const QString &text) const
 {
-    return DateTimeText(Now()) + QLatin1Char(' ') + text;
+    return DateTimeText(Now()) + QLatin1Char(' ') + Escaped(text);
+}
+
+QString TLog::Escaped(const QString &text)
+{
+    // A control character (an escape, a backspace) written raw would act on the terminal
+    // that shows the log, and a line break would split a line.
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 void TLog::Loaded()
@@ -181,7 +201,7 @@ void TLog::AppendLog(const QString &text)
     if (m_lines.isEmpty())
         m_lines.append(Stamped(text));
     else
-        m_lines.last() += QLatin1Char(' ') + text;
+        m_lines.last() += QLatin1Char(' ') + Escaped(text);
     SaveLog();
     emit OnChangeLog();
 }

@@ -57,6 +57,8 @@ signals:
 
 private:
     QString Stamped(const QString &text) const;
+    // The text with its control characters written as \x1B.
+    static QString Escaped(const QString &text);
 
     QStringList m_lines;
     QPointer<QListWidget> m_listBox;

@@ -26,6 +26,8 @@ QString SetFileAside(const QString &fileName)
     QString aside = QStringLiteral("%1.%2.bad").arg(fileName, stamp);
     for (int n = 1; QFileInfo::exists(aside); ++n)
         aside = QStringLiteral("%1.%2-%3.bad").arg(fileName, stamp).arg(n);
+    // What it held (a log's customers' names) is kept for its owner's eyes only.
+    QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return QFile::rename(fileName, aside) ? aside : QString();
 }
 

@@ -10,8 +10,8 @@
 // Text: valid UTF-8, or bytes without NUL and the other control characters but TAB, CR and LF
 // (the Windows-1250 files of the Windows desks).
 bool IsTextFile(const QByteArray &bytes);
-// Renames the file aside, beside it ("Valmedo4.log.20261212-093000.bad"); the new path, or
-// empty when it cannot be renamed.
+// Renames the file aside, beside it ("Valmedo4.log.20261212-093000.bad"), readable by its
+// owner only; the new path, or empty when it cannot be renamed.
 QString SetFileAside(const QString &fileName);
 // The log line of a file set aside.
 QString SetAsideLogText(const QString &fileName, const QString &aside);

@@ -63,14 +63,10 @@ TFormInitialization::TFormInitialization(QWidget *parent)
     layout->addWidget(Memo);
     resize(420, 300);
 
-    OpenDialog = new QFileDialog(this, QStringLiteral("Obnova databáze"));
-    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
-    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog->setOption(QFileDialog::ReadOnly, false);
+    OpenDialog = new TFileDialog(this, QStringLiteral("OpenDialog"), QStringLiteral("Obnova databáze"),
+                                 QFileDialog::AcceptOpen);
     OpenDialog->setNameFilter(QStringLiteral("Zaloha dabáze (*.bak)"));
     OpenDialog->setDefaultSuffix(QStringLiteral("bak"));
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setSizeGripEnabled(true);
 }
 
@@ -408,13 +404,12 @@ bool Startup::loginAttempt()
     if (restore) {
         if (!connectMaster())
             return false;
-        m_init->OpenDialog->setDirectory(ProgramDir());
-        if (ExecModal(m_init->OpenDialog) == QDialog::Accepted
-            && !m_init->OpenDialog->selectedFiles().isEmpty()
+        const QString file =
+            ChooseFile(*m_init->OpenDialog, ProgramDir(), {}, QStringLiteral("Chyba při obnovování databáze..."));
+        if (!file.isEmpty()
             && ShowQuestion(QStringLiteral("Opravdu chcete obnovit databázi ?"),
                             QStringLiteral("Původní databáze bude přepsána databází ze zálohy..."),
                             false)) {
-            const QString file = m_init->OpenDialog->selectedFiles().constFirst();
             m_init->InitMessage(QStringLiteral("Obnovování databáze ze zálohy: [%1]").arg(file));
             if (!RestoreDatabase(file)) {
                 m_init->InitError();

@@ -1,11 +1,12 @@
 #pragma once
+#include "core/FileDialog.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QApplication;
-class QFileDialog;
 class QPlainTextEdit;
 class TFormValmedo;
 
@@ -47,7 +48,7 @@ public:
     void InitNote(const QString &text);
 
     QPlainTextEdit *Memo = nullptr;
-    QFileDialog *OpenDialog = nullptr;
+    TFileDialog *OpenDialog = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override; // centred on its screen

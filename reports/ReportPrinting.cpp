@@ -1,11 +1,10 @@
 #include "reports/ReportPrinting.h"
 
 #include "reports/ReportPages.h"
-#include "core/Modal.h"
+#include "core/FileDialog.h"
 #include "core/controls/PrinterComboBox.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QPainter>
 #include <QPrinter>
 #if defined(__GLIBC__)
@@ -24,17 +23,11 @@ ReportPrinterFactory &Factory()
 // report's name; empty when the clerk cancels.
 QString ChoosePdfFile(const QString &jobName)
 {
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Tisk do souboru PDF"));
-    dialog.setObjectName(QStringLiteral("SaveDialogPdf"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    TFileDialog dialog(QApplication::activeWindow(), QStringLiteral("SaveDialogPdf"),
+                       QStringLiteral("Tisk do souboru PDF"), QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Dokument PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.selectFile(jobName.trimmed() + QStringLiteral(".pdf"));
-    if (ExecModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return ChooseFile(dialog, {}, jobName.trimmed() + QStringLiteral(".pdf"), QStringLiteral("Tisk se nezdařil..."));
 }
 
 // The PDF engine takes two buffers of ten megabytes and the compressor's state for every

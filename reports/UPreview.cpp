@@ -1,6 +1,7 @@
 #include "reports/UPreview.h"
 
 #include "core/DialogButton.h"
+#include "core/FileDialog.h"
 #include "core/Messages.h"
 #include "core/Modal.h"
 #include "core/RunReported.h"
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -482,22 +482,11 @@ void TFormPreview::FormClose()
 QString TFormPreview::chooseFile(const QString &objectName, const QString &title, const QString &filter,
                                  const QString &suffix, const QString &proposed, bool save)
 {
-    QFileDialog dialog(this, title);
-    dialog.setObjectName(objectName);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    TFileDialog dialog(this, objectName, title, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(suffix);
-    if (save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.selectFile(proposed);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (ExecModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return ChooseFile(dialog, {}, proposed,
+                      save ? QStringLiteral("Soubor nelze uložit...") : QStringLiteral("Soubor nelze otevřít..."));
 }
 
 namespace {

@@ -5,7 +5,13 @@
 # scripts/shop-server.sh makes it for a shop (LOGIN, CREATEDB and pg_checkpoint, no
 # superuser), so that the tests meet what the shop's role may not do, and so is the free
 # filter's reader "valmedo_reader" (LOGIN, member of nothing). All have one password.
+# Each of the server's processes may map at most PG_TEST_MEMORY_MB of memory (ulimit -v,
+# through prlimit, so that a test that stops the server and starts it again through
+# VALMEDO_TEST_PG_RUNAS keeps the bound): a statement that would grow past it ends with the
+# server's "out of memory" instead of the machine's out-of-memory killer ending the server
+# that every test shares.
 PG_BIN=/usr/lib/postgresql/15/bin
+PG_TEST_MEMORY_MB=${PG_TEST_MEMORY_MB:-2048}
 
 pg_test_start() {
   PG_DIR=$(mktemp -d /tmp/valmedo-pg.XXXXXX)
@@ -15,6 +21,7 @@ pg_test_start() {
     chown postgres:postgres "$PG_DIR"
     as=(runuser -u postgres --)
   fi
+  as+=(prlimit --as=$((PG_TEST_MEMORY_MB * 1024 * 1024)))
   VALMEDO_TEST_PG_PASSWORD="sa-$RANDOM-$RANDOM"
   printf '%s\n' "$VALMEDO_TEST_PG_PASSWORD" >"$PG_DIR/pwfile"
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$PG_DIR/pwfile"

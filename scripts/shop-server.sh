@@ -92,8 +92,9 @@ SELECT format('ALTER ROLE valmedo_reader LOGIN NOSUPERUSER NOCREATEDB NOCREATERO
 SELECT format('REVOKE %I FROM valmedo_reader', r.rolname) FROM pg_auth_members m
   JOIN pg_roles r ON r.oid = m.roleid JOIN pg_roles u ON u.oid = m.member
  WHERE u.rolname = 'valmedo_reader' \gexec
--- A statement's temporary files are bounded, so that one runaway query cannot fill the
--- server's disk; only a superuser can set it, and the roles cannot lift it.
+-- The temporary files of each server process are bounded, so that one runaway query cannot
+-- fill the server's disk (a free filter's statement runs in one process); only a superuser
+-- can set it, and the roles cannot lift it.
 ALTER ROLE sa SET temp_file_limit = '1GB';
 ALTER ROLE valmedo_reader SET temp_file_limit = '1GB';
 SQL
@@ -101,3 +102,7 @@ SQL
 echo "PostgreSQL 15 cluster \"$cluster\" listens on port $port ($listen)."
 echo "Each desk logs in to this machine's name, with \":$port\" unless it is 5432, as \"sa\"."
 echo "The first log-in of the shop runs the program with /RESET to create the database."
+if [ "$(cat /proc/sys/vm/overcommit_memory 2>/dev/null)" != 2 ]; then
+  echo "Advice (PostgreSQL's own): vm.overcommit_memory = 2 in /etc/sysctl.d/ (see the README), so that a"
+  echo "statement that runs out of memory ends alone instead of the kernel restarting the whole server."
+fi

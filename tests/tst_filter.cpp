@@ -22,13 +22,17 @@
 #include "support/OtherDesk.h"
 #include "core/database/PostgresServer.h"
 #include "core/database/ClerkReader.h"
+#include "core/database/RowReader.h"
 #include "core/database/DataSetRoutines.h"
 #include "core/database/SqlDialect.h"
 #include "core/database/SqlServer.h"
 #include "rental/LendsStore.h"
+#include "reports/ReportPages.h"
 #include "rental/ULendsPage.h"
 #include "support/LoggedInDesk.h"
+#include "support/GrowingConditions.h"
 #include "support/ModalAnswers.h"
+#include "support/ProcessMemory.h"
 #include "support/ShopRows.h"
 #include "support/TestCommands.h"
 #include "support/TestDatabase.h"
@@ -42,6 +46,9 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <QKeyEvent>
 #include <QTest>
 #include <chrono>
@@ -159,6 +166,83 @@ ListParts listParts(const QString &list)
     return listParts(CustomerListSql());
 }
 
+// The check's bounds, each at its edge: a condition within them (no reason) and one past
+// them, with the reason the check gives.
+QList<std::tuple<const char *, QString, QString>> boundEdges()
+{
+    const auto spaced = [](int length) {
+        const QString start = QStringLiteral("WHERE ZAKAZNIK>0");
+        return start + QString(length - start.size(), u' ');
+    };
+    const auto parentheses = [](int depth) {
+        return QStringLiteral("WHERE %1ZAKAZNIK=1%2").arg(QString(depth, u'('), QString(depth, u')'));
+    };
+    const auto subselects = [](int depth) {
+        QString text = QStringLiteral("SELECT 1 FROM tab_video");
+        for (int level = 1; level < depth; ++level)
+            text = QStringLiteral("SELECT 1 FROM tab_video WHERE EXISTS (%1)").arg(text);
+        return QStringLiteral("WHERE EXISTS (%1)").arg(text);
+    };
+    const auto tables = [](int count) {
+        QStringList from;
+        for (int i = 0; i < count; ++i)
+            from << QStringLiteral("tab_nosic n%1").arg(i);
+        return QStringLiteral("WHERE EXISTS (SELECT 1 FROM %1)").arg(from.join(QStringLiteral(", ")));
+    };
+    const auto text = [](int length) { return QStringLiteral("WHERE JMENO LIKE '%1%'").arg(QString(length - 1, u'N')); };
+    const auto number = [](int digits) { return QStringLiteral("WHERE ZAKAZNIK<%1").arg(QString(digits, u'9')); };
+    const auto joined = [](int count) {
+        return QStringLiteral("WHERE JMENO%1 LIKE '%Praha%'").arg(QString(QStringLiteral(" || ADRESA1")).repeated(count));
+    };
+    const auto coalesce = [](int depth) {
+        QString from = QStringLiteral("(SELECT JMENO FROM tab_zakaznik) a0");
+        for (int level = 1; level <= depth; ++level)
+            from = QStringLiteral("(SELECT COALESCE(JMENO,JMENO,JMENO,JMENO) AS JMENO FROM %1) a%2").arg(from).arg(level);
+        return QStringLiteral("WHERE JMENO IN (SELECT JMENO FROM %1)").arg(from);
+    };
+    // The embedded engine's parser takes the deepest nesting the check lets through at its
+    // hardest: a subselect in place of a table in each of the subselects, a CASE in each of
+    // the other parentheses.
+    const auto parsedDeepest = [] {
+        QString value = QStringLiteral("ZAKAZNIK");
+        for (int level = 0; level < FilterDeepest - FilterSubselectsDeepest; ++level)
+            value = QStringLiteral("(CASE WHEN %1 = 0 THEN 1 ELSE 0 END)").arg(value);
+        QString from = QStringLiteral("(SELECT JMENO FROM tab_zakaznik WHERE %1 = 0) a0").arg(value);
+        for (int level = 1; level < FilterSubselectsDeepest - 1; ++level)
+            from = QStringLiteral("(SELECT JMENO FROM %1) a%2").arg(from).arg(level);
+        return QStringLiteral("WHERE JMENO IN (SELECT JMENO FROM %1)").arg(from);
+    };
+    QStringList numbers;
+    for (int i = 1; i <= 900; ++i)
+        numbers << QString::number(i);
+    return {
+        {"longest", spaced(FilterLongest), ""},
+        {"too long", spaced(FilterLongest + 1), "Podmínka je delší než 4096 znaků"},
+        {"deepest parentheses", parentheses(FilterDeepest), ""},
+        {"parentheses too deep", parentheses(FilterDeepest + 1), "Podmínka má víc než 16 závorek v sobě"},
+        {"deepest subselects", subselects(FilterSubselectsDeepest), ""},
+        {"subselects too deep", subselects(FilterSubselectsDeepest + 1), "Podmínka má víc než 8 poddotazů v sobě"},
+        {"most tables", tables(FilterTables), ""},
+        {"too many tables", tables(FilterTables + 1), "Podmínka čte víc než 8 tabulek"},
+        {"longest text", text(FilterTextLongest), ""},
+        {"text too long", text(FilterTextLongest + 1), "Text podmínky je delší než 128 znaků"},
+        {"longest number", number(FilterNumberLongest), ""},
+        {"number too long", number(FilterNumberLongest + 1), "Číslo podmínky je delší než 20 znaků"},
+        {"most concatenations", joined(FilterConcatenations), ""},
+        {"too many concatenations", joined(FilterConcatenations + 1), "Podmínka spojuje texty (||) víc než 4krát"},
+        {"subselects copied within the bound", coalesce(3), ""},
+        {"subselects copied past the bound", coalesce(4),
+         "Podmínka je příliš složitá: poddotazy a výrazy by se při jejím zpracování rozrostly o víc než 1000 prvků"},
+        {"a long list of numbers", "WHERE ZAKAZNIK IN (" + numbers.join(u',') + ")", ""},
+        {"a list of columns repeating its left side",
+         "WHERE (CASE WHEN (CASE WHEN ZAKAZNIK IN (ZAKAZNIK, PUJCKY, OMEZENI) THEN 1 ELSE 0 END) IN (ZAKAZNIK, PUJCKY, OMEZENI) "
+         "THEN 1 ELSE 0 END) = 1",
+         ""},
+        {"deepest subselects and CASE", parsedDeepest(), ""},
+        {"a bound word wins", parentheses(FilterDeepest + 1).replace("ZAKAZNIK=1", "HESLO=1"), ""},
+    };
+}
+
 } // namespace
 
 class TestFilter : public QObject {
@@ -169,9 +253,9 @@ private Q_SLOTS:
     // as it was, which each row checks); every other test opens a database of its own.
     void init()
     {
-        const char *test = QTest::currentTestFunction();
-        if (qstrcmp(test, "applyRefused") != 0 && qstrcmp(test, "applyAccepted") != 0
-            && qstrcmp(test, "engineWallsRefuse") != 0)
+        static const QSet<QByteArray> sharing = {"applyRefused", "applyAccepted", "applyBoundRefused", "edgesRun",
+                                                 "engineWallsRefuse", "engineWallReadsNames"};
+        if (!sharing.contains(QTest::currentTestFunction()))
             m_shop.reset();
     }
     void cleanupTestCase() { m_shop.reset(); }
@@ -250,6 +334,59 @@ private Q_SLOTS:
         QCOMPARE(RefusedFilterWord(sql), word);
     }
 
+    // The check's bounds, each at its edge: a condition within them runs, one past them is
+    // refused with the bound it goes past (the warning's second line).
+    void bounds_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("reason");
+        for (const auto &[tag, sql, reason] : boundEdges())
+            QTest::newRow(tag) << sql << reason;
+    }
+    void bounds()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, reason);
+        const FilterRefusal refused = RefusedFilter(sql);
+        QCOMPARE(refused.reason, reason);
+        QCOMPARE(refused.word, QLatin1String(QTest::currentDataTag()) == QLatin1String("a bound word wins") ? "HESLO" : "");
+    }
+
+    // What the bounds let through at their edges runs on both engines.
+    void edgesRun_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("where");
+        for (const auto &[name, engine] : {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgres", Engine::PostgreSQL}})
+            for (const auto &[tag, where, reason] : boundEdges())
+                if (reason.isEmpty() && RefusedFilter(where).isEmpty())
+                    QTest::addRow("%s-%s", name, tag) << engine << where + u'\n';
+    }
+    void edgesRun()
+    {
+        QFETCH(QString, where);
+        OPEN_SHARED_TEST_DATABASE(m_shop);
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        const FreeFilterOutcome outcome = ApplyFreeFilter(list, where);
+        QVERIFY2(outcome.applied, qPrintable(outcome.detail));
+    }
+
+    // Every shape of a condition that grows as the engines read and plan it is refused by the
+    // check at every size it is tried at (support/GrowingConditions.h).
+    void growingRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        for (const GrowingCondition &shape : GrowingConditions())
+            for (int size : shape.sizes)
+                QTest::addRow("%s %d", qPrintable(shape.name), size) << shape.where(size);
+    }
+    void growingRefused()
+    {
+        QFETCH(QString, sql);
+        QVERIFY(!RefusedFilter(sql).isEmpty());
+    }
+
     // Saved as UTF-8 lines ended by CR LF, read back to the same text; a file of the
     // Windows desks (Windows-1250, maybe without a final line end) reads too.
     void filterFiles()
@@ -264,6 +401,31 @@ private Q_SLOTS:
         const QByteArray old = *EncodeWindows1250(QStringLiteral("WHERE JMENO LIKE 'Řehoř%'\r\nAND OP='ČŠ'"));
         QCOMPARE(FilterFileText(old), QStringLiteral("WHERE JMENO LIKE 'Řehoř%'\nAND OP='ČŠ'\n"));
         QCOMPARE(FilterFileText(QByteArray()), QString());
+    }
+
+    // What is not a plain file (a FIFO, a device, a folder) is neither read nor written as a
+    // filter file, and the desk never waits on it.
+    void notFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("device") << QStringLiteral("device");
+        QTest::newRow("folder") << QStringLiteral("folder");
+    }
+    void notFiles()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("Filtr.txt"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Filtr.txt")));
+        else
+            path = QStringLiteral("/dev/null");
+        const QString name = QFileInfo(path).fileName();
+        QCOMPARE(ReadFilterFile(path).refusal, name + QStringLiteral(" není soubor"));
+        QCOMPARE(WriteFilterFile(path, QStringLiteral("WHERE 1=1\n")), name + QStringLiteral(" není soubor"));
     }
 
     // A text that reads is applied on the first row; the list keeps its order.
@@ -399,6 +561,76 @@ private Q_SLOTS:
         addCustomer(6, QStringLiteral("Zeman")); // the connection writes again
         SetCommand(QStringLiteral("DELETE FROM tab_zakaznik WHERE ZAKAZNIK=6")); // the shop as it was, for the next row
         ExecCommand();
+    }
+
+    // A condition past the check's bounds (the doubling of the customer's name fifteen deep,
+    // a long LIKE, subselects copied into each other) runs nothing: the warning's second
+    // line and the log say which bound, and the list shows every row.
+    void applyBoundRefused_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("reason");
+        const QString like = QStringLiteral("WHERE JMENO LIKE '%1'\n").arg(QStringLiteral("%N").repeated(FilterLongest));
+        const QList<std::tuple<const char *, QString, QString>> texts = {
+            {"doubling 15 deep", DoublingCondition(15), "Podmínka má víc než 16 závorek v sobě"},
+            {"long LIKE", like, "Podmínka je delší než 4096 znaků"},
+            {"subselects copied", GrowingWhere(QStringLiteral("doubling by COALESCE"), 6),
+             "Podmínka je příliš složitá: poddotazy a výrazy by se při jejím zpracování rozrostly o víc než 1000 prvků"},
+        };
+        for (const auto &[name, engine] : {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgres", Engine::PostgreSQL}})
+            for (const auto &[tag, where, reason] : texts)
+                QTest::addRow("%s-%s", name, tag) << engine << where << reason;
+    }
+    void applyBoundRefused()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, reason);
+        OPEN_SHARED_TEST_DATABASE(m_shop);
+        TLog log;
+        log.LogSave = false;
+        SetMainLog(&log);
+        const auto noLog = qScopeGuard([] { SetMainLog(nullptr); });
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        const FreeFilterOutcome outcome = ApplyFreeFilter(list, where);
+        QVERIFY(!outcome.applied);
+        QCOMPARE(outcome.detail, reason);
+        QCOMPARE(keys(list), (QList<qint64>{1, 2, 3, 4, 5}));
+        QVERIFY2(log.LogCount() == 1 && log.Lines().constLast().endsWith("] [Error] [" + reason + "]"),
+                 qPrintable(log.Lines().join(u'\n')));
+    }
+
+    // Past the check, on the embedded engine, a condition that grows while it is planned ends
+    // with the engine's error within its heap's bound, in a second or two: the desk's memory
+    // stays under a gigabyte and the desk filters again afterwards. (PostgreSQL has no bound
+    // on a statement's planning: such texts run there only in bench_filter, on a server
+    // whose processes are bounded.)
+    void pastTheCheckEmbedded_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("doubling 12 deep") << DoublingCondition(12);
+        QTest::newRow("doubling through WITH 12 deep") << GrowingWhere(QStringLiteral("doubling through WITH"), 12);
+        QTest::newRow("subselects copied 12 deep") << GrowingWhere(QStringLiteral("doubling by COALESCE"), 12);
+    }
+    void pastTheCheckEmbedded()
+    {
+        QFETCH(QString, where);
+        OPEN_TEST_DATABASE_ON(database, Engine::SQLite);
+        addCustomers();
+        TrimFreedMemory();
+        ResetPeakMemory();
+        QElapsedTimer took;
+        took.start();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, CurrentServer()->clerkReader().run(
+                                                     QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik\n") + where,
+                                                     [](RowReader &) {}));
+        QVERIFY2(took.elapsed() < 30000, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(PeakMemoryKb() < 1024 * 1024, qPrintable(QString::number(PeakMemoryKb())));
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        QVERIFY(ApplyFreeFilter(list, QStringLiteral("WHERE JMENO LIKE 'Nov%'\n")).applied);
+        QCOMPARE(keys(list), (QList<qint64>{1, 3}));
     }
 
     // Ordinary conditions run on both engines and give the rows they mean.
@@ -718,9 +950,11 @@ private Q_SLOTS:
     }
 
     // The file dialogs read and write only the texts of filters, whatever the clerk types in
-    // them: the database, the password file, a backup, a binary file and a link to the
-    // program's database are refused by "Otevřít..." and as targets of "Uložit...", each with
-    // a warning that leaves the memo and the file as they were; a Windows-1250 file and a
+    // them: the database, the password file, a backup, a log set aside, a binary file and a
+    // link to the program's database are refused by "Otevřít..." and as targets of "Uložit..." (before
+    // any question whether to replace them), each with a warning that leaves the memo and
+    // the file as they were, and so is a FIFO; the dialogs rename, delete and make nothing,
+    // and files are chosen in them by keys; a Windows-1250 file and a
     // UTF-8 file with a byte order mark read right. A filter saved from the customer list,
     // and saved over again, opens in the journal's dialog and is applied to the journal;
     // both dialogs start in the program's folder; a cancelled dialog changes nothing.
@@ -735,6 +969,8 @@ private Q_SLOTS:
             {"valmedo4.db", QByteArray("SQLite format 3\0", 16) + "WHERE HESLO"},
             {"Valmedo4.pwd", binary},
             {"Pondeli.bak", QByteArray("PGDMP\x01\x0e", 7) + "WHERE 1=1\r\n"},
+            // A log set aside is a text, with the clerks' conditions in it.
+            {"Valmedo4.log.20261212-093000.bad", "12.12.2026 9:30:00 Filtr [sa] [WHERE 1=1] [Ok]\r\n"},
             {"Obrazek.txt", binary},
             {"Veliky.txt", QByteArray(FilterFileLimit + 1, 'a')},
         };
@@ -768,18 +1004,30 @@ private Q_SLOTS:
             }
             QCOMPARE(filter.SQLMemo->toPlainText(), text);
             {
-                ModalAnswers answers({TypeFileName(name), ClickButton(QStringLiteral("ButtonOk"))});
+                // Refused before the dialog would ask whether to replace the file.
+                int questions = 0;
+                ModalAnswers answers({TypeFileName(name, &questions), ClickButton(QStringLiteral("ButtonOk"))});
                 QTest::mouseClick(filter.ButtonSave, Qt::LeftButton);
                 QCOMPARE(answers.shown().value(1).text, QStringLiteral("Soubor filtru nelze uložit..."));
+                QCOMPARE(questions, 0);
             }
             QCOMPARE(ReadBytes(dir + u'/' + name), before);
         }
+        // A FIFO is no file: refused at once, never waited on.
+        QCOMPARE(::mkfifo(QFile::encodeName(dir + "/Roura.txt").constData(), 0600), 0);
+        for (QPushButton *button : {filter.ButtonOpen, filter.ButtonSave}) {
+            ModalAnswers answers({TypeFileName(QStringLiteral("Roura.txt")), ClickButton(QStringLiteral("ButtonOk"))});
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(answers.shown().value(1).detail, QStringLiteral("Roura.txt není soubor"));
+        }
+        QCOMPARE(filter.SQLMemo->toPlainText(), text);
         const QList<std::pair<QString, QString>> read = {
             {"Stary.txt", "WHERE JMENO LIKE 'Řehoř%'\nAND OP='ČŠ'\n"},
             {"Bom.txt", "WHERE JMENO='Žluťoučký'\n"},
         };
         for (const auto &[name, memo] : read) {
-            ModalAnswers answers({TypeFileName(name)});
+            // Chosen by keys in a dialog that renames, deletes and makes nothing.
+            ModalAnswers answers({ChooseFileByKeys(dir + u'/' + name)});
             QTest::mouseClick(filter.ButtonOpen, Qt::LeftButton);
             QCOMPARE(filter.SQLMemo->toPlainText(), memo);
         }
@@ -796,7 +1044,7 @@ private Q_SLOTS:
         }
         filter.SQLMemo->setPlainText(text);
         {
-            ModalAnswers answers({TypeFileName("Doklady.txt")});
+            ModalAnswers answers({ChooseFileByKeys(dir + "/Doklady.txt")});
             QTest::mouseClick(filter.ButtonSave, Qt::LeftButton);
         }
         QCOMPARE(ReadBytes(dir + "/Doklady.txt"), QByteArray("WHERE tab_pujcky.DOKLAD>=2\r\n"));
@@ -840,6 +1088,19 @@ private Q_SLOTS:
             {"right", "WHERE EXISTS (SELECT 1 FROM tab_uzivatel u WHERE u.ADMIN=1)\n"},
             {"users' whole table", "WHERE EXISTS (SELECT * FROM tab_uzivatel)\n"},
             {"second statement", "WHERE 1=1;\nDELETE FROM tab_zakaznik\n"},
+            // The columns a join compares, which the embedded engine's authorizer is not asked about.
+            {"password guessed by USING",
+             "WHERE EXISTS (SELECT 1 FROM tab_uzivatel u JOIN (SELECT 'tajne' AS HESLO) x USING (HESLO))\n"},
+            {"passwords guessed by a dictionary",
+             "WHERE EXISTS (SELECT 1 FROM tab_uzivatel u JOIN (SELECT 'heslo' AS HESLO UNION ALL SELECT 'tajne') x "
+             "USING (HESLO))\n"},
+            {"right by USING", "WHERE EXISTS (SELECT 1 FROM tab_uzivatel u JOIN (SELECT 1 AS ADMIN) x USING (ADMIN))\n"},
+            {"settings right by USING",
+             "WHERE EXISTS (SELECT 1 FROM tab_uzivatel u JOIN (SELECT 1 AS NASTAVENI) x USING (NASTAVENI))\n"},
+            {"password by NATURAL", "WHERE EXISTS (SELECT 1 FROM tab_uzivatel NATURAL JOIN (SELECT 'tajne' AS HESLO) x)\n"},
+            {"shared passwords by a self-join",
+             "WHERE EXISTS (SELECT 1 FROM tab_uzivatel a JOIN tab_uzivatel b USING (HESLO) "
+             "WHERE a.ID_UZIVATEL < b.ID_UZIVATEL)\n"},
         };
         const QList<std::pair<const char *, QString>> sqlite = {
             {"catalogue", "WHERE EXISTS (SELECT 1 FROM sqlite_master)\n"},
@@ -882,6 +1143,78 @@ private Q_SLOTS:
         QCOMPARE(everyRow(), rows);
         QCOMPARE(lastValue(), sequence);
         QCOMPARE(largeObjects(), objects);
+    }
+
+    // Behind the walls, with the check left out, the users' names and numbers stay readable,
+    // by a join on the name too (through the index of the names on the embedded engine).
+    void engineWallReadsNames_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QList<qint64>>("rows");
+        const QList<std::tuple<const char *, QString, QList<qint64>>> texts = {
+            {"a clerk by USING",
+             "WHERE EXISTS (SELECT 1 FROM tab_uzivatel u JOIN (SELECT 'pokladni' AS UZIVATEL) x USING (UZIVATEL))\n",
+             {1, 2, 3, 4, 5}},
+            {"nobody by USING",
+             "WHERE EXISTS (SELECT 1 FROM tab_uzivatel u JOIN (SELECT 'nikdo' AS UZIVATEL) x USING (UZIVATEL))\n", {}},
+            {"a clerk's documents",
+             "WHERE ZAKAZNIK IN (SELECT p.ZAKAZNIK FROM tab_pujcky p JOIN tab_uzivatel u ON u.ID_UZIVATEL = p.UZIVATEL "
+             "WHERE u.UZIVATEL = 'pokladni')\n",
+             {3}},
+        };
+        for (const auto &[name, engine] : {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgres", Engine::PostgreSQL}})
+            for (const auto &[tag, where, rows] : texts)
+                QTest::addRow("%s-%s", name, tag) << engine << where << rows;
+    }
+    void engineWallReadsNames()
+    {
+        QFETCH(QString, where);
+        QFETCH(QList<qint64>, rows);
+        OPEN_SHARED_TEST_DATABASE(m_shop);
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        list.openClerkWhere(where);
+        QCOMPARE(keys(list), rows);
+    }
+
+    // The PostgreSQL reader takes only rows: a COPY or a command sent to it (the check left
+    // out) ends at once with an error, and nothing it prepared, declared or listened to is
+    // there for the next statement, which runs in one process.
+    void readerTakesOnlyRows_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("copy of a table") << QStringLiteral("COPY tab_zakaznik TO STDOUT");
+        QTest::newRow("copy of a query") << QStringLiteral("COPY (SELECT ZAKAZNIK, JMENO FROM tab_zakaznik) TO STDOUT");
+        QTest::newRow("prepared statement") << QStringLiteral("PREPARE p AS SELECT ZAKAZNIK FROM tab_zakaznik");
+        QTest::newRow("cursor kept open") << QStringLiteral("DECLARE c CURSOR WITH HOLD FOR SELECT ZAKAZNIK FROM tab_zakaznik");
+        QTest::newRow("channel listened to") << QStringLiteral("LISTEN kanal");
+        QTest::newRow("setting") << QStringLiteral("SET work_mem = '1GB'");
+    }
+    void readerTakesOnlyRows()
+    {
+        QFETCH(QString, statement);
+        OPEN_TEST_DATABASE_ON(database, Engine::PostgreSQL);
+        addCustomers();
+        ClerkReader &reader = CurrentServer()->clerkReader();
+        const auto value = [&reader](const QString &text) {
+            QVariant first;
+            reader.run(text, [&first](RowReader &rows) {
+                rows.readRows({false}, [&first](int, QVariant &&value) { first = value; });
+            });
+            return first.toString();
+        };
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tab_zakaznik")), QStringLiteral("3"));
+        QElapsedTimer took;
+        took.start();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, reader.run(statement, [](RowReader &) {}));
+        QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(value(QStringLiteral("SELECT (SELECT COUNT(*) FROM pg_prepared_statements) + (SELECT COUNT(*) FROM "
+                                      "pg_cursors WHERE name <> '') + (SELECT COUNT(*) FROM pg_listening_channels())")),
+                 QStringLiteral("0"));
+        QCOMPARE(value(QStringLiteral("SELECT current_setting('work_mem') || ' ' || "
+                                      "current_setting('max_parallel_workers_per_gather')")),
+                 QStringLiteral("4MB 0"));
     }
 
     // What a statement that the PostgreSQL wall lets run makes or does to its session (a
@@ -947,6 +1280,27 @@ private Q_SLOTS:
         QVERIFY(!outcome.applied);
         QVERIFY2(outcome.detail.contains(QLatin1String("scripts/shop-server.sh")), qPrintable(outcome.detail));
         QCOMPARE(list.recordCount(), 5);
+    }
+
+    // The longest LIKE the check lets through, many a % against the longest text it can
+    // build from a customer's columns, ends at once: one call of the engine's LIKE is never
+    // stopped by the time limit or Esc, so it must take time only in proportion to its texts.
+    void longestLikeEnds_data() { AddEngineRows(); }
+    void longestLikeEnds()
+    {
+        OPEN_TEST_DATABASE(database);
+        addCustomer(1, QStringLiteral("Novák"));
+        Exec(QStringLiteral("UPDATE tab_zakaznik SET TEXT='%1'").arg(QString(64, u'a')));
+        const QString where = QStringLiteral("WHERE TEXT || TEXT || TEXT || TEXT || TEXT LIKE '%1%b'\n")
+                                  .arg(QStringLiteral("%a").repeated(FilterTextLongest / 2 - 1));
+        QCOMPARE(RefusedFilter(where).isEmpty(), true);
+        BrowseQuery list;
+        list.setSql(CustomerListSql());
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(ApplyFreeFilter(list, where).applied);
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(list.recordCount(), 0);
     }
 
     // A condition that would run for minutes (the customers joined with themselves three

@@ -1171,8 +1171,11 @@ private Q_SLOTS:
         exchange.show();
         QVERIFY(exchange.RadioButtonImportDelete->isEnabled());
         const QString path = desk.database().scratchDir() + "/Export.xlsx";
+        // The dialogs rename, delete and make nothing (tried on an older workbook); files are
+        // chosen in them by keys.
+        QVERIFY(WriteBytes(desk.database().scratchDir() + "/Stary.xlsx", "PK"));
         {
-            ModalAnswers answers({ChooseFile(path), RunProgress(), Accept()});
+            ModalAnswers answers({ChooseFileByKeys(path), RunProgress(), Accept()});
             QTest::mouseClick(exchange.ButtonStart, Qt::LeftButton);
             QCOMPARE(answers.shown().size(), 3);
             QCOMPARE(answers.shown().at(1).caption, QStringLiteral(" Informace"));
@@ -1185,7 +1188,7 @@ private Q_SLOTS:
         ExecCommand();
         exchange.RadioButtonImportDelete->setChecked(true);
         {
-            ModalAnswers answers({ChooseFile(path), RunProgress(), Accept()});
+            ModalAnswers answers({ChooseFileByKeys(path), RunProgress(), Accept()});
             QTest::mouseClick(exchange.ButtonStart, Qt::LeftButton);
             QCOMPARE(answers.shown().size(), 3);
             QCOMPARE(answers.shown().at(1).text, QStringLiteral("Import dat byl dokončen v pořádku..."));

@@ -29,6 +29,12 @@ private:
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    static mode_t Mode(const QString &name)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(07777);
+    }
+
     static void Write(const QString &name, const QByteArray &bytes)
     {
         QFile file(name);
@@ -76,6 +82,33 @@ private slots:
         QCOMPARE(added.count(), 1);
         QCOMPARE(added.at(0).at(0).toString(), QStringLiteral("Připojení k SQL serveru"));
         QCOMPARE(errors.count(), 0);
+        // It holds the clerks' conditions with customers' names: its owner's only.
+        QCOMPARE(Mode(m_file), mode_t(0600));
+    }
+
+    // A control character in a line's text (typed inside a filter's apostrophes) is written
+    // as \x and its code: raw, it would act on the terminal that shows the log, or split
+    // the line.
+    void controlCharactersEscaped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("escape and backspace") << QStringLiteral("WHERE JMENO='\x1b[2J\bx'") << QStringLiteral("WHERE JMENO='\\x1B[2J\\x08x'");
+        QTest::newRow("line break and delete") << QStringLiteral("a\r\nb\x7f") << QStringLiteral("a\\x0D\\x0Ab\\x7F");
+        QTest::newRow("C1 control") << QStringLiteral("a\u009bb") << QStringLiteral("a\\x9Bb");
+        QTest::newRow("Czech letters stay") << QStringLiteral("Žluťoučký kůň") << QStringLiteral("Žluťoučký kůň");
+    }
+    void controlCharactersEscaped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        TLog log;
+        log.LogFile = m_file;
+        log.AddLog(text);
+        log.AppendLog(text);
+        const QString line = QStringLiteral("5.3.2024 8:05:07 ") + written + u' ' + written;
+        QCOMPARE(log.Lines(), QStringList{line});
+        QCOMPARE(Read(m_file), (line + QStringLiteral("\r\n")).toUtf8());
     }
 
     void appendLog()
@@ -230,6 +263,7 @@ private slots:
         }
         QCOMPARE(aside, QStringList{QStringLiteral("Valmedo4.log.20240305-080507.bad")});
         QCOMPARE(Read(folder.filePath(aside.first())), bytes);
+        QCOMPARE(Mode(folder.filePath(aside.first())), mode_t(0600));
         const QString line = QStringLiteral(
             "5.3.2024 8:05:07 Soubor [Valmedo4.log] není textový, uložen jako [Valmedo4.log.20240305-080507.bad]");
         QCOMPARE(log.Lines(), QStringList{line});
@@ -385,13 +419,14 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Valmedo4.log")});
         QCOMPARE(log.LogCount(), 51);  // kept in memory
 
-        // The next save writes it all, with the file's own permissions.
+        // The next save writes it all, with the owner's permissions of the file and none for
+        // anyone else (the log holds customers' names).
         log.AddLog(QStringLiteral("Znovu"));
         QCOMPARE(errors.count(), 1);
         QCOMPARE(Read(m_file), old + "5.3.2024 8:05:07 Start\r\n5.3.2024 8:05:07 Znovu\r\n");
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &st), 0);
-        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
     }
 
     // In a folder the desk may not write, where no new file can be made beside the log,

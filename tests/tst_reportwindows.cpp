@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QPointer>
@@ -289,12 +290,32 @@ private slots:
         const QByteArray saved = ReadBytes(dir.filePath("kopie.qrp"));
         QCOMPARE(qFromLittleEndian<qint32>(saved.constData() + QrpPageCountOffset), 3);
 
+        QVERIFY(WriteBytes(dir.filePath("Starsi.rtf"), "{\\rtf1}")); // to try the dialog's keys on
         {
-            ModalAnswers answers({ChooseFile(dir.filePath("kopie"), &seen)});
+            // The dialogs rename, delete and make nothing; files are chosen in them by keys.
+            ModalAnswers answers({Fill([&seen](QDialog *d) {
+                                           seen.proposed = QFileInfo(qobject_cast<QFileDialog *>(d)->selectedFiles().value(0)).fileName();
+                                       },
+                                       ChooseFileByKeys(dir.filePath("kopie")))});
             form->BitBtnExport->click();
         }
         QCOMPARE(seen.proposed, QString("0000000000042.rtf"));
         QVERIFY(ReadBytes(dir.filePath("kopie.rtf")).contains("Strana 3"));
+
+        // A file of the program's own is refused before the question whether to replace it,
+        // and stays as it was.
+        QVERIFY(WriteBytes(dir.filePath("Valmedo4.ini"), "[Valmedo]\r\n"));
+        for (QPushButton *button : {form->BitBtnSave, form->BitBtnExport}) {
+            int questions = 0;
+            ModalAnswers answers({Fill([&dir](QDialog *d) { qobject_cast<QFileDialog *>(d)->setDirectory(dir.path()); },
+                                       TypeFileName("Valmedo4.ini", &questions)),
+                                  ClickButton("ButtonOk")});
+            button->click();
+            QCOMPARE(answers.shown().value(1).text, QString("Soubor nelze uložit..."));
+            QCOMPARE(answers.shown().value(1).detail, QString("Valmedo4.ini je soubor programu Valmedo"));
+            QCOMPARE(questions, 0);
+        }
+        QCOMPARE(ReadBytes(dir.filePath("Valmedo4.ini")), QByteArray("[Valmedo]\r\n"));
 
         // A damaged file is refused with a message; the pages stay.
         WriteBytes(dir.filePath("bad.qrp"), saved.left(200));
@@ -312,7 +333,7 @@ private slots:
         PagedReport other(2, QStringLiteral(" Tržby"));
         SaveQrpFile(dir.filePath("other.qrp"), *other.prepared());
         {
-            ModalAnswers answers({ChooseFile(dir.filePath("other.qrp"))});
+            ModalAnswers answers({ChooseFileByKeys(dir.filePath("other.qrp"))});
             form->ButtonOpen->click();
         }
         QCOMPARE(Status(form), QString("Stránka 1/2"));
@@ -674,6 +695,7 @@ private slots:
         SetPrinterEnumeration(nullptr);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("Strany.pdf");
+        QVERIFY(WriteBytes(dir.filePath("Starsi.pdf"), "%PDF")); // to try the dialog's keys on
         PagedReport three(3);
         TFormPreview *form = Open(three.prepared());
         FileDialogSeen seen;
@@ -681,7 +703,12 @@ private slots:
             ModalAnswers answers({PrintDialog([](TFormPrint *dialog) {
                                       QVERIFY(dialog->PrinterComboBox->SetPrinterName(PdfPrinterName()));
                                   }),
-                                  ChooseFile(pdf, &seen)});
+                                  Fill(
+                                      [&seen](QDialog *d) {
+                                          seen.title = d->windowTitle();
+                                          seen.proposed = QFileInfo(qobject_cast<QFileDialog *>(d)->selectedFiles().value(0)).fileName();
+                                      },
+                                      ChooseFileByKeys(pdf))});
             form->BitBtnPrintSetup->click();
             QCOMPARE(answers.shown().size(), 2);
         }

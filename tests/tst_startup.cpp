@@ -595,7 +595,7 @@ private slots:
         int users = -1;
         ModalAnswers answers({
             Login(QStringLiteral("sa"), db.password(), db.serverName()),
-            ChooseFile(backup),
+            ChooseFileByKeys(backup), // in a dialog that renames, deletes and makes nothing
             ClickButton(QStringLiteral("ButtonYes")), // restore ?
             ClickButton(QStringLiteral("ButtonYes")), // close
         });

@@ -29,10 +29,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
 constexpr int HashIterations = 20000;
+constexpr sqlite3_int64 EngineHeapLimit = sqlite3_int64(512) * 1024 * 1024;
 const QString SchemaScript = QStringLiteral(":/schema/schema-sqlite.sql");
 
 // An SQLite connection of the engine's own on a file, removed on scope exit. It is
@@ -100,42 +102,53 @@ QString argText(sqlite3_value *v)
     return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
 }
 
-// LIKE with % and _ over case-folded Unicode text; an optional one-character escape.
-bool likeMatch(const QString &pattern, qsizetype p, const QString &text, qsizetype t, QChar escape)
+// LIKE with % and _ over case-folded Unicode text; an optional one-character escape. After
+// a mismatch it goes back only to the last %, so that a call takes at most the pattern's
+// length times the text's: the engine's time limit cannot stop a call in the middle.
+bool likeMatch(const QString &pattern, const QString &text, QChar escape)
 {
-    while (p < pattern.size()) {
-        QChar pc = pattern[p];
-        if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
-            if (t >= text.size() || text[t] != pattern[p + 1])
-                return false;
-            p += 2;
-            ++t;
-            continue;
-        }
-        if (pc == u'%') {
-            while (p < pattern.size() && pattern[p] == u'%')
+    qsizetype p = 0;
+    qsizetype t = 0;
+    qsizetype afterPercent = -1; // where the pattern goes on after its last % so far
+    qsizetype fromText = 0;      // where the text went on after that % the last time
+    while (t < text.size()) {
+        if (p < pattern.size()) {
+            const QChar pc = pattern[p];
+            if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
+                if (text[t] == pattern[p + 1]) {
+                    p += 2;
+                    ++t;
+                    continue;
+                }
+            } else if (pc == u'%') {
+                afterPercent = ++p;
+                fromText = t;
+                continue;
+            } else if (pc == u'_' || pc == text[t]) {
                 ++p;
-            if (p == pattern.size())
-                return true;
-            for (qsizetype k = t; k <= text.size(); ++k)
-                if (likeMatch(pattern, p, text, k, escape))
-                    return true;
-            return false;
+                ++t;
+                continue;
+            }
         }
-        if (t >= text.size())
+        if (afterPercent < 0)
             return false;
-        if (pc != u'_' && pc != text[t])
-            return false;
-        ++p;
-        ++t;
+        p = afterPercent; // the % takes one more character
+        t = ++fromText;
     }
-    return t == text.size();
+    while (p < pattern.size() && pattern[p] == u'%')
+        ++p;
+    return p == pattern.size();
 }
 
 void sqlLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
+        return;
+    }
+    // The connection's bound of a pattern, as the engine's own LIKE keeps it.
+    if (sqlite3_value_bytes(argv[0]) > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+        sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
         return;
     }
     QChar escape;
@@ -149,7 +162,7 @@ void sqlLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const QString pattern = argText(argv[0]).toCaseFolded();
     const QString text = argText(argv[1]).toCaseFolded();
-    sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0, escape) ? 1 : 0);
+    sqlite3_result_int(ctx, likeMatch(pattern, text, escape) ? 1 : 0);
 }
 
 void sqlFold(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -174,6 +187,12 @@ int czechCompare(void *, int n1, const void *s1, int n2, const void *s2)
 }
 
 // --- the connection of the clerk's conditions ---------------------------------------
+
+// What a clerk's statement may build as it runs: a text or a row, its own text and a LIKE
+// pattern (bytes). A condition the program's check lets through stays far below them.
+constexpr int ClerkLongestValue = 64 * 1024;
+constexpr int ClerkLongestStatement = 100 * 1000;
+constexpr int ClerkLongestPattern = 8 * 1024;
 
 // What a clerk's condition may make the engine do: read the columns a clerk may read
 // (a read with no column, as count(*) and EXISTS (SELECT 1 ...) make, of a table he may
@@ -243,6 +262,7 @@ public:
             QSqlQuery q(QSqlDatabase::database(m_name, false));
             q.setForwardOnly(true);
             q.setNumericalPrecisionPolicy(m_dialect.readPrecision());
+            refuseHiddenColumns(text);
             // The driver prepares one statement and refuses a text that holds another.
             if (!q.prepare(text) || !q.exec())
                 throw EDatabaseError(q.lastError().text());
@@ -276,7 +296,143 @@ private:
         q.finish();
         sqlite3 *handle = HandleOf(db);
         sqlite3_set_authorizer(handle, authorizeClerk, nullptr);
+        // What a clerk's statement may build as it runs: texts, its own text and LIKE
+        // patterns of a condition's size, no other database.
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, ClerkLongestValue);
+        sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, ClerkLongestStatement);
+        sqlite3_limit(handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, ClerkLongestPattern);
+        sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
         m_handle = handle;
+    }
+
+    // The users' table and its indexes, by their root pages in the database file: for an
+    // index, the column of the table that each of its columns holds (-1: the row's number);
+    // for the table itself, no list (its columns are its own).
+    QHash<int, QList<int>> usersTrees()
+    {
+        // The engine's catalogue, which the clerk's own statements may not read.
+        sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+        struct Back {
+            sqlite3 *handle;
+            ~Back() { sqlite3_set_authorizer(handle, authorizeClerk, nullptr); }
+        } back{m_handle};
+        const auto rows = [this](const QString &statement, const std::function<void(sqlite3_stmt *)> &row) {
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v2(m_handle, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(stmt);
+                throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+            }
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                row(stmt);
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_DONE)
+                throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        };
+        QHash<int, QList<int>> trees;
+        rows(QStringLiteral("SELECT type, name, rootpage FROM main.sqlite_schema WHERE upper(tbl_name) = '%1'")
+                 .arg(ClerkUsersTable),
+             [&](sqlite3_stmt *stmt) {
+                 const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+                 const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+                 const int root = sqlite3_column_int(stmt, 2);
+                 if (type == QLatin1String("table")) {
+                     trees.insert(root, {}); // its own columns
+                 } else if (type == QLatin1String("index")) {
+                     QList<int> columns;
+                     rows(QStringLiteral("SELECT cid FROM pragma_index_xinfo('%1', 'main') ORDER BY seqno")
+                              .arg(QString(name).replace(u'\'', QLatin1String("''"))),
+                          [&](sqlite3_stmt *column) { columns << sqlite3_column_int(column, 0); });
+                     trees.insert(root, columns);
+                 }
+             });
+        return trees;
+    }
+
+    // The users' columns a clerk's statement may not read, by their number in the table.
+    QSet<int> hiddenUsersColumns()
+    {
+        if (m_hiddenColumns.isEmpty()) {
+            const QSet<QString> &readable = ClerkReadableColumns().value(ClerkUsersTable);
+            sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+            sqlite3_stmt *stmt = nullptr;
+            const QByteArray statement = QStringLiteral("SELECT cid, name FROM pragma_table_xinfo('%1', 'main')")
+                                             .arg(ClerkUsersTable.toLower())
+                                             .toUtf8();
+            if (sqlite3_prepare_v2(m_handle, statement.constData(), -1, &stmt, nullptr) == SQLITE_OK)
+                while (sqlite3_step(stmt) == SQLITE_ROW)
+                    if (!readable.contains(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)))
+                                               .toUpper()))
+                        m_hiddenColumns.insert(sqlite3_column_int(stmt, 0));
+            sqlite3_finalize(stmt);
+            sqlite3_set_authorizer(m_handle, authorizeClerk, nullptr);
+            if (m_hiddenColumns.isEmpty())
+                throw EDatabaseError(QStringLiteral("Sloupce tabulky %1 nelze přečíst").arg(ClerkUsersTable));
+        }
+        return m_hiddenColumns;
+    }
+
+    // The engine does not ask the authorizer about every column a statement reads (those a
+    // USING or NATURAL join compares go unasked). The statement's program, as EXPLAIN lists
+    // it, shows each: a statement whose program reads a column of the users' table that a
+    // clerk may not read, through the table or one of its indexes, is refused unrun.
+    void refuseHiddenColumns(const QString &text)
+    {
+        const QHash<int, QList<int>> trees = usersTrees();
+        const QSet<int> hidden = hiddenUsersColumns();
+        const auto refuse = [](const QString &what) {
+            throw EDatabaseError(QStringLiteral("Filtr nesmí číst %1 tabulky %2").arg(what, ClerkUsersTable.toLower()));
+        };
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray explain = QStringLiteral("EXPLAIN %1").arg(text).toUtf8();
+        if (sqlite3_prepare_v2(m_handle, explain.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            // Refused as it is prepared (the authorizer, its syntax, the heap's bound): the
+            // statement itself would be refused the same way, after the same work.
+            sqlite3_finalize(stmt);
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        }
+        struct Finalize {
+            sqlite3_stmt *stmt;
+            ~Finalize() { sqlite3_finalize(stmt); }
+        } finalize{stmt};
+        QHash<int, const QList<int> *> cursors; // the cursors on the users' trees
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const QByteArray opcode(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+            const int p1 = sqlite3_column_int(stmt, 2);
+            const int p2 = sqlite3_column_int(stmt, 3);
+            const int p3 = sqlite3_column_int(stmt, 4);
+            if (opcode == "OpenRead" || opcode == "ReopenIdx" || opcode == "OpenWrite") {
+                const auto tree = trees.constFind(p2);
+                if (p3 != 0 || tree == trees.cend()) {
+                    cursors.remove(p1);
+                    continue;
+                }
+                for (int column : tree.value())
+                    if (hidden.contains(column))
+                        refuse(QStringLiteral("index")); // its keys are compared whole
+                cursors.insert(p1, &tree.value());
+            } else if (opcode == "OpenDup") {
+                if (cursors.contains(p2))
+                    cursors.insert(p1, cursors.value(p2));
+                else
+                    cursors.remove(p1);
+            } else if (opcode.startsWith("Open") || opcode == "SorterOpen") {
+                cursors.remove(p1); // another kind of cursor under the same number
+            } else if (const auto cursor = cursors.constFind(p1); cursor != cursors.cend()) {
+                const QList<int> &index = **cursor;
+                if (opcode == "Column") {
+                    // A table's column by its number, an index's by its place in the index.
+                    const int column = index.isEmpty() ? p2 : index.value(p2, -2);
+                    if (column < -1 || hidden.contains(column))
+                        refuse(QStringLiteral("sloupec č. %1").arg(column));
+                } else if (opcode == "RowData" || opcode == "RowCell") {
+                    refuse(QStringLiteral("celý řádek"));
+                }
+            }
+        }
+        if (rc != SQLITE_DONE)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
     }
 
     // The progress handler: the statement ends when the clerk stops it or its time is up.
@@ -304,6 +460,7 @@ private:
     dev_t m_device;
     ino_t m_inode;
     sqlite3 *m_handle = nullptr;
+    QSet<int> m_hiddenColumns;
 };
 
 } // namespace
@@ -422,6 +579,13 @@ FileLock EmbeddedServer::takeDatabase() const
 
 void EmbeddedServer::prepareConnection(const QSqlDatabase &db)
 {
+    // The engine's heap has one bound for the whole process. The desk's own connection and
+    // the clerk's, with their caches, sorts and statements, take up to about 130 MB on a
+    // large shop; a statement that would grow past the bound while it is planned (which
+    // neither the time limit nor Esc reaches) ends with the engine's "out of memory"
+    // instead of taking the desk's memory.
+    static std::once_flag heapBound;
+    std::call_once(heapBound, [] { sqlite3_hard_heap_limit64(EngineHeapLimit); });
     sqlite3 *sqlite = HandleOf(db);
     if (!sqlite)
         throw EDatabaseError(QStringLiteral("Spojení SQLite nemá ovladač"));

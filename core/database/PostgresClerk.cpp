@@ -160,22 +160,33 @@ public:
             if (!exec(QStringLiteral("BEGIN READ ONLY")))
                 throw lost();
         }
-        if (!exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeLimitMs)))
+        // One process for the statement, so that the temporary-file limit, which bounds each
+        // process, bounds the whole statement.
+        if (!exec(QStringLiteral("SET LOCAL statement_timeout = %1; SET LOCAL max_parallel_workers_per_gather = 0")
+                      .arg(timeLimitMs)))
             throw lost();
         Result result;
         bool cancelled = false;
+        bool notRows = false;
         const bool sent = PQsendQueryParams(m_conn, text.toUtf8().constData(), 0, nullptr, nullptr, nullptr,
                                             nullptr, 0)
             == 1;
         if (sent)
-            result = awaitResult(timeLimitMs + OwnLimitSlackMs, stop, &cancelled);
+            result = awaitResult(timeLimitMs + OwnLimitSlackMs, stop, &cancelled, &notRows);
+        if (notRows) {
+            // A copy or a command: the session, in the middle of it, goes with it.
+            close();
+            throw EDatabaseError(QStringLiteral("Filtr smí jen číst řádky"));
+        }
         const QString error = sent ? QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed()
                                    : connectionText(m_conn);
         const bool good = sent && PQresultStatus(result.get()) == PGRES_TUPLES_OK;
         const bool canceled = result.get() && qstrcmp(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE), QueryCanceled) == 0;
-        // Whatever the statement set, took or made goes with its transaction; the locks a
-        // session keeps past it are let go.
-        const bool ended = exec(QStringLiteral("ROLLBACK")) && exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+        // Whatever the statement set, took or made goes with its transaction; what a session
+        // keeps past one (prepared statements, cursors kept open, channels listened to, its
+        // locks) is let go. The session's own settings stay, as DISCARD ALL would undo them.
+        const bool ended = exec(QStringLiteral("ROLLBACK"))
+            && exec(QStringLiteral("DEALLOCATE ALL; CLOSE ALL; UNLISTEN *; SELECT pg_advisory_unlock_all()"));
         if (!good) {
             if (canceled || cancelled)
                 throw EClerkStopped(ClerkStoppedText(stop));
@@ -206,7 +217,8 @@ private:
 
     // The statement's result, looking every moment whether the clerk stopped it or its
     // time is up: then the server is asked to cancel it, and the cancelled result follows.
-    Result awaitResult(int limitMs, const std::atomic<bool> &stop, bool *cancelled)
+    // A result that is neither rows nor an error ends the wait at once (`notRows`).
+    Result awaitResult(int limitMs, const std::atomic<bool> &stop, bool *cancelled, bool *notRows)
     {
         QElapsedTimer running;
         running.start();
@@ -230,6 +242,11 @@ private:
             if (!next)
                 return last;
             last.reset(next);
+            const ExecStatusType status = PQresultStatus(next);
+            if (status != PGRES_TUPLES_OK && status != PGRES_FATAL_ERROR && status != PGRES_NONFATAL_ERROR) {
+                *notRows = true;
+                return last;
+            }
         }
     }
 

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -100,9 +102,9 @@ Answer ChooseFile(const QString &path, FileDialogSeen *seen)
         Accept());
 }
 
-Answer TypeFileName(const QString &name)
+Answer TypeFileName(const QString &name, int *questions)
 {
-    return [name](QDialog *dialog) {
+    return [name, questions](QDialog *dialog) {
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         if (!edit) {
             QTest::qFail("No file name box in the dialog", __FILE__, __LINE__);
@@ -118,14 +120,115 @@ Answer TypeFileName(const QString &name)
         // modally inside the Enter.
         QTimer replace;
         replace.setInterval(20);
-        QObject::connect(&replace, &QTimer::timeout, [] {
+        QObject::connect(&replace, &QTimer::timeout, [questions] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                    if (questions)
+                        ++*questions;
                     yes->click();
+                }
         });
         replace.start();
         QTest::keyClick(edit, Qt::Key_Return);
         return dialog->result();
+    };
+}
+
+namespace {
+
+// Fails the test with `what` unless `holds`; whether it held.
+bool Check(bool holds, const QString &what)
+{
+    if (!holds)
+        QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+    return holds;
+}
+
+// Runs `work` while any message box it opens is answered "No" and counted.
+int MessageBoxesDuring(const std::function<void()> &work)
+{
+    int boxes = 0;
+    QTimer refuse;
+    refuse.setInterval(20);
+    QObject::connect(&refuse, &QTimer::timeout, [&boxes] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->done(QMessageBox::No);
+        }
+    });
+    refuse.start();
+    work();
+    QTest::qWait(50); // a box the key posted
+    return boxes;
+}
+
+// The menu the dialog's list shows on `entry`: its actions' object names, each with
+// whether it can be chosen.
+QList<std::pair<QString, bool>> ContextMenuOn(QAbstractItemView *list, const QModelIndex &entry)
+{
+    QList<std::pair<QString, bool>> actions;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&actions] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    actions.append({action->objectName(), action->isEnabled()});
+            menu->close();
+        }
+    });
+    look.start();
+    emit list->customContextMenuRequested(list->visualRect(entry).center());
+    return actions;
+}
+
+} // namespace
+
+Answer ChooseFileByKeys(const QString &path)
+{
+    return [path](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!Check(files, QStringLiteral("not a file dialog")))
+            return int(QDialog::Rejected);
+        const QFileInfo chosen(path);
+        const QDir folder = chosen.absoluteDir();
+        files->setDirectory(folder);
+        auto *list = files->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        // The first entry the dialog lists in the folder (its model reads the folder by and by).
+        QModelIndex entry;
+        QTest::qWaitFor([&] {
+            if (list && list->model() && list->model()->rowCount(list->rootIndex()) > 0)
+                entry = list->model()->index(0, 0, list->rootIndex());
+            return entry.isValid();
+        });
+        if (!Check(entry.isValid(), QStringLiteral("no entry listed in %1 to try the keys on").arg(folder.path())))
+            return int(QDialog::Rejected);
+        const QString entryName = entry.data().toString();
+        const QFileInfo before(folder.filePath(entryName));
+        for (const auto &[action, enabled] : ContextMenuOn(list, entry))
+            Check(!enabled || !QStringList{"qt_rename_action", "qt_delete_action", "qt_new_folder_action"}.contains(action),
+                  QStringLiteral("the menu offers %1").arg(action));
+        if (auto *newFolder = files->findChild<QWidget *>(QStringLiteral("newFolderButton")))
+            Check(!newFolder->isEnabled() || !newFolder->isVisible(), QStringLiteral("the new folder button is on"));
+        list->setFocus();
+        list->setCurrentIndex(entry);
+        const int boxes = MessageBoxesDuring([list] {
+            QTest::keyClick(list, Qt::Key_Delete);
+            QTest::keyClick(list, Qt::Key_F2);
+        });
+        Check(boxes == 0, QStringLiteral("Del or F2 asked a question"));
+        // A name being edited in place is a box over the list.
+        QLineEdit *renaming = nullptr;
+        for (QLineEdit *box : list->viewport()->findChildren<QLineEdit *>())
+            if (box->isVisible())
+                renaming = box;
+        if (!Check(!renaming, QStringLiteral("F2 began renaming")))
+            QTest::keyClick(renaming, Qt::Key_Escape);
+        Check(QFileInfo::exists(before.filePath()), QStringLiteral("%1 is gone").arg(entryName));
+        // The entry tried is not the one chosen: the dialog would take a chosen entry before
+        // the name typed.
+        list->selectionModel()->clear();
+        return TypeFileName(chosen.fileName())(dialog);
     };
 }
 

@@ -39,8 +39,15 @@ struct FileDialogSeen {
 // Chooses `path` in a file dialog and accepts it; `seen`, when given, gets what it showed.
 Answer ChooseFile(const QString &path, FileDialogSeen *seen = nullptr);
 // Types `name` into a file dialog's file name box as the clerk does and presses Enter; the
-// dialog's own question whether to replace an existing file is answered "Yes".
-Answer TypeFileName(const QString &name);
+// dialog's own question whether to replace an existing file is answered "Yes" (and counted
+// in `questions`, when given).
+Answer TypeFileName(const QString &name, int *questions = nullptr);
+// Chooses `path` in a file dialog by keys: the dialog shown in the file's folder, its name
+// typed and Enter (as TypeFileName). First it checks, on the first entry the dialog lists in
+// that folder (which must have one), that the dialog changes nothing on the disk: its menu offers no
+// "Přejmenovat", "Smazat" or "Nová složka" that could be chosen, its new-folder button is
+// off, and Del and F2 leave the entry as it was.
+Answer ChooseFileByKeys(const QString &path);
 // Answers a dialog of class Form: `work` checks and fills it and may close it; a dialog
 // left open is cancelled. A dialog of another class fails the test.
 template <class Form>

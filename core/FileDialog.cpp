@@ -1,0 +1,73 @@
+#include "core/FileDialog.h"
+
+#include "core/Messages.h"
+#include "core/Modal.h"
+#include "core/ProgramFiles.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+
+TFileDialog::TFileDialog(QWidget *parent, const QString &objectName, const QString &title, AcceptMode mode)
+    : QFileDialog(parent, title)
+{
+    setObjectName(objectName);
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::ReadOnly);
+    setAcceptMode(mode);
+    setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The file the dialog accepts, as it accepts it: what its lists and its name box show
+    // may change after it closed.
+    connect(this, &QFileDialog::fileSelected, this, [this](const QString &file) { m_chosen = file; });
+}
+
+void TFileDialog::setRefusal(std::function<QString(const QString &)> refusal)
+{
+    m_refusal = std::move(refusal);
+}
+
+QString TFileDialog::refusal(const QString &path) const
+{
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile())
+        return QStringLiteral("%1 není soubor").arg(file.fileName());
+    if (const QString own = m_refusal ? m_refusal(path) : QString(); !own.isEmpty())
+        return own;
+    if (acceptMode() == QFileDialog::AcceptSave && IsProgramFile(path))
+        return QStringLiteral("%1 je soubor programu Valmedo").arg(file.fileName());
+    return {};
+}
+
+void TFileDialog::accept()
+{
+    // A file the program refuses closes the dialog unasked; its caller says why.
+    const QStringList files = selectedFiles();
+    if (files.size() == 1 && !QFileInfo(files.constFirst()).isDir() && !refusal(files.constFirst()).isEmpty()) {
+        m_chosen = files.constFirst();
+        QDialog::accept();
+        return;
+    }
+    QFileDialog::accept();
+}
+
+QString ChooseFile(TFileDialog &dialog, const QString &folder, const QString &proposed, const QString &failed)
+{
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    // No file stays chosen in the dialog's lists from its last use: the dialog would take
+    // that one rather than the name the clerk types now.
+    for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
+        if (view->selectionModel())
+            view->selectionModel()->clear();
+    if (dialog.acceptMode() == QFileDialog::AcceptSave && !proposed.isEmpty())
+        dialog.selectFile(proposed);
+    dialog.m_chosen.clear();
+    if (ExecModal(&dialog) != QDialog::Accepted || dialog.m_chosen.isEmpty())
+        return {};
+    const QString path = dialog.m_chosen;
+    const QString why = dialog.refusal(path);
+    if (!why.isEmpty()) {
+        ShowWarning(false, failed, why);
+        return {};
+    }
+    return path;
+}
