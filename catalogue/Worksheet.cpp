@@ -37,6 +37,10 @@ struct MemoryWorksheet::Texts {
     // taken.
     bool add(QStringView text, quint32 &start)
     {
+        if (text.isEmpty()) {
+            start = 0;
+            return true;
+        }
         if (text.size() > BlockLength)
             return false;
         if (used + text.size() > BlockLength) {
@@ -197,7 +201,7 @@ void MemoryWorksheet::setKept(int row, int column, Kept value)
         return;
     const Cell cell{quint32(row), quint32(column), value};
     const bool inOrder = m_cells.empty() || before(m_cells.back(), cell);
-    if (value.isNull() && inOrder)
+    if (value.isNull() && m_tidy && inOrder)
         return; // no cell there to empty
     m_cells.push_back(cell); // a file's cells come in order
     m_tidy = m_tidy && inOrder;
