@@ -63,6 +63,15 @@ struct MemoryWorksheet::Texts {
     }
 };
 
+MemoryWorksheet::Kept MemoryWorksheet::Cell::value() const
+{
+    Kept kept;
+    kept.m_kind = kind;
+    kept.m_a = a;
+    kept.m_b = b;
+    return kept;
+}
+
 bool MemoryWorksheet::Kept::isEmpty() const
 {
     return m_kind == Null || (m_kind == Text && m_b == 0);
@@ -170,7 +179,7 @@ void MemoryWorksheet::tidy() const
         const auto next = std::next(in);
         if (next != m_cells.end() && !before(*in, *next))
             continue; // given again later
-        if (!in->value.isNull())
+        if (in->kind != Null)
             *out++ = *in;
     }
     m_cells.erase(out, m_cells.end());
@@ -182,11 +191,11 @@ QVariant MemoryWorksheet::cell(int row, int column) const
     if (row < 1 || column < 1)
         return {};
     tidy();
-    const Cell key{quint32(row), quint32(column), {}};
+    const Cell key{quint32(row), quint16(std::min(column, 0xFFFF)), Null, 0, 0};
     const auto at = std::lower_bound(m_cells.begin(), m_cells.end(), key, [](const Cell &a, const Cell &b) {
         return before(a, b);
     });
-    return at != m_cells.end() && at->row == key.row && at->column == key.column ? valueOf(at->value) : QVariant();
+    return at != m_cells.end() && at->row == key.row && at->column == column ? valueOf(at->value()) : QVariant();
 }
 
 void MemoryWorksheet::setCell(int row, int column, const QVariant &value, CellFormat)
@@ -197,9 +206,10 @@ void MemoryWorksheet::setCell(int row, int column, const QVariant &value, CellFo
 
 void MemoryWorksheet::setKept(int row, int column, Kept value)
 {
-    if (row < 1 || column < 1)
+    static_assert(sizeof(Cell) == 16);
+    if (row < 1 || column < 1 || column > 0xFFFF)
         return;
-    const Cell cell{quint32(row), quint32(column), value};
+    const Cell cell{quint32(row), quint16(column), quint16(value.m_kind), value.m_a, value.m_b};
     const bool inOrder = m_cells.empty() || before(m_cells.back(), cell);
     if (value.isNull() && m_tidy && inOrder)
         return; // no cell there to empty

@@ -60,8 +60,9 @@ public:
 };
 
 // Cells held in memory: the first worksheet of a file read whole, or a sheet a caller
-// fills itself. A cell takes 20 bytes and a text its characters, kept once however many
-// cells show it, so that a sheet of ten million cells fits in a desk's memory.
+// fills itself. A cell takes 16 bytes and a text its characters, kept once however many
+// cells show it, so that a sheet of ten million cells fits in a desk's memory. Its columns
+// go up to 65 535: a cell beyond is not kept.
 class MemoryWorksheet : public Worksheet {
 public:
     // A value as the sheet keeps it (keep), to be put into any number of cells (setKept).
@@ -96,10 +97,14 @@ public:
     qint64 textLength() const { return m_textLength; }
 
 private:
+    // A cell in 16 bytes: its place and its value (a Kept without its padding).
     struct Cell {
         quint32 row;
-        quint32 column;
-        Kept value;
+        quint16 column;
+        quint16 kind;
+        quint32 a;
+        quint32 b;
+        Kept value() const;
     };
     struct Texts;
     QVariant valueOf(const Kept &value) const;

@@ -85,10 +85,9 @@ struct TextPlace {
 
 [[noreturn]] void textTooLong(const TextPlace &place)
 {
-    const QString what = place.shared >= 0
-                             ? QStringLiteral("text č. %1 jeho tabulky textů").arg(place.shared)
-                             : QStringLiteral("text buňky %1 jeho listu").arg(cellName(place.row, place.column));
-    damaged(QStringLiteral("%1 má víc než %2 znaků").arg(what, grouped(Limits::TextLength)));
+    const QString what = place.shared >= 0 ? QStringLiteral("sdílený text č. %1").arg(place.shared)
+                                           : QStringLiteral("text buňky %1").arg(cellName(place.row, place.column));
+    damaged(QStringLiteral("%1 má přes %2 znaků").arg(what, grouped(Limits::TextLength)));
 }
 
 // A text gathered in UTF-8 as it is read, refused once it is longer than a cell's text can be:
@@ -141,10 +140,32 @@ private:
     qint64 m_total = 0;
 };
 
-[[noreturn]] void partTooLarge(const QString &name, qint64 limit)
-{
-    damaged(QStringLiteral("jeho část %1 má po rozbalení víc než %2 MB").arg(name, grouped(limit / 1'000'000)));
-}
+// A part of the archive to read: its path, the most it may hold inflated, and what it is to the
+// clerk, who reads of it in a line of a message window.
+struct Part {
+    enum Kind { Sheet, SharedTexts, Other };
+    QString path;
+    Kind kind = Other;
+    qint64 limit = Limits::PartBytes;
+
+    // "list", "tabulka textů", "část xl/styles.xml"; of it: "listu", ...
+    QString name() const
+    {
+        return kind == Sheet ? QStringLiteral("list")
+                             : kind == SharedTexts ? QStringLiteral("tabulka textů") : QStringLiteral("část ") + path;
+    }
+    QString ofName() const
+    {
+        return kind == Sheet ? QStringLiteral("listu")
+                             : kind == SharedTexts ? QStringLiteral("tabulky textů") : QStringLiteral("části ") + path;
+    }
+    [[noreturn]] void tooLarge() const
+    {
+        damaged(QStringLiteral("%1 %2 má přes %3 MB")
+                    .arg(kind == Sheet ? QStringLiteral("rozbalený") : QStringLiteral("rozbalená"), name(),
+                         grouped(limit / 1'000'000)));
+    }
+};
 
 // ---------------------------------------------------------------------------------
 // The zip archive
@@ -153,10 +174,7 @@ private:
 // whatever the archive's directory claims.
 class ZipMember {
 public:
-    ZipMember(unzFile zip, const QString &name, qint64 limit, ReadTicker &ticker)
-        : m_zip(zip), m_name(name), m_limit(limit), m_ticker(ticker)
-    {
-    }
+    ZipMember(unzFile zip, const Part &part, ReadTicker &ticker) : m_zip(zip), m_part(part), m_ticker(ticker) {}
     ~ZipMember()
     {
         if (!m_closed)
@@ -165,7 +183,6 @@ public:
     ZipMember(const ZipMember &) = delete;
     ZipMember &operator=(const ZipMember &) = delete;
 
-    const QString &name() const { return m_name; }
     // Up to `size` bytes; 0 at the member's end.
     qint64 read(char *data, qint64 size)
     {
@@ -174,8 +191,8 @@ public:
         const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(size, 1 << 20)));
         if (n > 0) {
             m_read += n;
-            if (m_read > m_limit)
-                partTooLarge(m_name, m_limit);
+            if (m_read > m_part.limit)
+                m_part.tooLarge();
             m_ticker.inflated(n);
             return n;
         }
@@ -190,8 +207,7 @@ public:
 
 private:
     unzFile m_zip;
-    QString m_name;
-    qint64 m_limit;
+    const Part &m_part;
     ReadTicker &m_ticker;
     qint64 m_read = 0;
     bool m_closed = false;
@@ -254,7 +270,7 @@ QString attributeText(const char **attributes, std::string_view ns, std::string_
 // event for 16 MiB is refused.
 class ExpatReader {
 public:
-    ExpatReader(XmlEvents &events, const QString &part)
+    ExpatReader(XmlEvents &events, const Part &part)
         : m_events(events), m_part(part), m_parser(XML_ParserCreateNS(nullptr, '\n'))
     {
         if (!m_parser) // out of memory: read() says the part cannot be read
@@ -323,7 +339,7 @@ private:
             r.m_open.push_back(markup);
             r.m_openMarkup += markup;
             if (r.m_open.size() > size_t(MaxOpenElements) || r.m_openMarkup > MaxOpenMarkup)
-                damaged(QStringLiteral("prvky jeho části %1 jsou vnořené příliš hluboko").arg(r.m_part));
+                damaged(QStringLiteral("prvky jeho %1 jsou vnořené příliš hluboko").arg(r.m_part.ofName()));
             const auto [ns, local] = splitName(name);
             r.m_events.start(ns, local, attributes);
         });
@@ -354,7 +370,7 @@ private:
     }
 
     XmlEvents &m_events;
-    QString m_part;
+    const Part &m_part;
     XML_Parser m_parser;
     std::vector<qint64> m_open; // the markup of each element open
     qint64 m_openMarkup = 0;
@@ -402,19 +418,19 @@ public:
         bytes.resize(std::max(n, 0));
         return bytes;
     }
-    // Reads the member's XML with the events; a member that is missing, larger than
-    // `limit` inflated, or whose data or XML is broken, is a damaged workbook.
-    void readXml(const QString &name, qint64 limit, XmlEvents &events) const
+    // Reads the part's XML with the events; a part that is missing, larger than its limit
+    // inflated, or whose data or XML is broken, is a damaged workbook.
+    void readXml(const Part &part, XmlEvents &events) const
     {
-        if (!contains(name))
-            damaged(QStringLiteral("chybí jeho část %1").arg(name));
-        if (size(name) > limit)
-            partTooLarge(name, limit);
+        if (!contains(part.path))
+            damaged(QStringLiteral("chybí jeho část %1").arg(part.path));
+        if (size(part.path) > part.limit)
+            part.tooLarge();
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-            damaged(QStringLiteral("jeho část %1 nelze rozbalit").arg(name));
-        ZipMember member(m_zip, name, limit, m_ticker);
-        if (!ExpatReader(events, name).read(member) || member.broken())
-            damaged(QStringLiteral("jeho část %1 nelze přečíst").arg(name));
+            damaged(QStringLiteral("jeho %1 nelze rozbalit").arg(part.name()));
+        ZipMember member(m_zip, part, m_ticker);
+        if (!ExpatReader(events, part).read(member) || member.broken())
+            damaged(QStringLiteral("jeho %1 nelze přečíst").arg(part.name()));
     }
 
 private:
@@ -437,7 +453,7 @@ public:
             textTooLong(place);
         const Kept kept = m_sheet.keep(value);
         if (m_sheet.textLength() > Limits::TextsLength)
-            damaged(QStringLiteral("jeho texty mají dohromady víc než %1 znaků").arg(grouped(Limits::TextsLength)));
+            damaged(QStringLiteral("jeho texty mají přes %1 znaků").arg(grouped(Limits::TextsLength)));
         return kept;
     }
     void put(int row, int column, Kept value)
@@ -614,7 +630,7 @@ QHash<QString, Relationship> readRelationships(const ZipArchive &zip, const QStr
     if (!zip.contains(rels))
         return out;
     RelationshipEvents events(folder, out);
-    zip.readXml(rels, Limits::RelationshipBytes, events);
+    zip.readXml({rels, Part::Other, Limits::RelationshipBytes}, events);
     return out;
 }
 
@@ -721,7 +737,7 @@ void readXlsxWorkbook(const ZipArchive &zip, const QString &part, XlsxBook &book
 {
     const QHash<QString, Relationship> rels = readRelationships(zip, part);
     WorkbookEvents events(book);
-    zip.readXml(part, Limits::PartBytes, events);
+    zip.readXml({part}, events);
     for (const QString &id : events.sheets) {
         const Relationship r = rels.value(id);
         if (r.type == u"worksheet" && book.sheetPart.isEmpty())
@@ -747,7 +763,7 @@ public:
             m_string.start(name, m_depth);
         } else if (m_depth == 2 && name == "si") {
             if (qint64(m_strings.size()) >= Limits::SharedTexts)
-                damaged(QStringLiteral("jeho tabulka textů má víc než %1 textů").arg(grouped(Limits::SharedTexts)));
+                damaged(QStringLiteral("jeho tabulka textů má přes %1 textů").arg(grouped(Limits::SharedTexts)));
             m_string.begin(m_depth, {qint64(m_strings.size())});
         }
     }
@@ -772,7 +788,7 @@ void readXlsxStrings(const ZipArchive &zip, XlsxBook &book, SheetCells &cells)
         return;
     book.strings.emplace();
     XlsxStringsEvents events(cells, *book.strings);
-    zip.readXml(book.stringsPart, Limits::SharedTextBytes, events);
+    zip.readXml({book.stringsPart, Part::SharedTexts, Limits::SharedTextBytes}, events);
 }
 
 // Which cell formats show a date or a time: their number format's code, or one of the
@@ -817,7 +833,7 @@ void readXlsxStyles(const ZipArchive &zip, XlsxBook &book)
     if (book.stylesPart.isEmpty() || !zip.contains(book.stylesPart))
         return;
     StylesEvents events(book.dateStyles);
-    zip.readXml(book.stylesPart, Limits::PartBytes, events);
+    zip.readXml({book.stylesPart}, events);
 }
 
 // The date and time a number stands for in a cell of a date format. In the 1900 date
@@ -1073,7 +1089,7 @@ void readXlsx(const ZipArchive &zip, SheetCells &cells, ReadTicker &ticker)
     readXlsxStrings(zip, book, cells);
     readXlsxStyles(zip, book);
     XlsxSheetEvents events(book, cells);
-    zip.readXml(book.sheetPart, Limits::SheetBytes, events);
+    zip.readXml({book.sheetPart, Part::Sheet, Limits::SheetBytes}, events);
 }
 
 // ---------------------------------------------------------------------------------
@@ -1306,7 +1322,7 @@ void readOds(const ZipArchive &zip, SheetCells &cells, ReadTicker &ticker)
     const QString content = QStringLiteral("content.xml");
     ticker.setTotal(std::min(zip.size(content), Limits::SheetBytes));
     OdsContentEvents events(cells);
-    zip.readXml(content, Limits::SheetBytes, events);
+    zip.readXml({content, Part::Sheet, Limits::SheetBytes}, events);
     if (!events.foundSheet())
         damaged(QStringLiteral("nemá žádný list"));
 }

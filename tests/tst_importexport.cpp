@@ -763,12 +763,12 @@ private Q_SLOTS:
         QTest::newRow("no sheet") << "nosheet.xlsx" << 0 << 0 << QVariant()
                                   << "Sešit je poškozený: chybí jeho první list (xl/worksheets/sheet1.xml)";
         QTest::newRow("check sum") << "crc.xlsx" << 0 << 0 << QVariant()
-                                   << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
+                                   << "Sešit je poškozený: jeho list nelze přečíst";
         // Hostile sheets are refused before they take the time and memory they ask for.
         QTest::newRow("entities") << "entities.xlsx" << 0 << 0 << QVariant()
-                                  << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
+                                  << "Sešit je poškozený: jeho list nelze přečíst";
         QTest::newRow("long markup") << "longmarkup.xlsx" << 0 << 0 << QVariant()
-                                     << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
+                                     << "Sešit je poškozený: jeho list nelze přečíst";
     }
     void readWorkbooks()
     {
@@ -873,14 +873,14 @@ private Q_SLOTS:
             const char *file;
             const char *refusal;
         } cases[] = {
-            {"emptytexts.xlsx", "jeho tabulka textů má víc než 4 000 000 textů"},
-            {"longtext.xlsx", "text č. 0 jeho tabulky textů má víc než 32 767 znaků"},
-            {"alltexts.xlsx", "jeho texty mají dohromady víc než 64 000 000 znaků"},
-            {"blanks.ods", "text buňky B1 jeho listu má víc než 32 767 znaků"},
-            {"gigabytes.xlsx", "jeho část xl/worksheets/sheet1.xml má po rozbalení víc než 500 MB"},
-            {"lying.xlsx", "jeho část xl/worksheets/sheet1.xml nelze přečíst"},
-            {"deep.xlsx", "prvky jeho části xl/worksheets/sheet1.xml jsou vnořené příliš hluboko"},
-            {"dtd.ods", "jeho část content.xml nelze přečíst"},
+            {"emptytexts.xlsx", "jeho tabulka textů má přes 4 000 000 textů"},
+            {"longtext.xlsx", "sdílený text č. 0 má přes 32 767 znaků"},
+            {"alltexts.xlsx", "jeho texty mají přes 64 000 000 znaků"},
+            {"blanks.ods", "text buňky B1 má přes 32 767 znaků"},
+            {"gigabytes.xlsx", "rozbalený list má přes 500 MB"},
+            {"lying.xlsx", "jeho list nelze přečíst"},
+            {"deep.xlsx", "prvky jeho listu jsou vnořené příliš hluboko"},
+            {"dtd.ods", "jeho list nelze přečíst"},
         };
         for (const auto &c : cases) {
             const ShownWindow shown =
