@@ -244,3 +244,13 @@ bool WriteLongRead(const QString &path, qint64 rows)
                                 QByteArray("<row r=\"3\"><c r=\"A3\" t=\"x\"><v>8</v></c></row>") + SheetTail),
                         xmlPart(StringsHead, {}, 0, "<si><t>Čapek Karel</t></si></sst>")));
 }
+
+bool WriteFullWorkbook(const QString &path, qint64 texts, int length, qint64 rows, int columns, bool rowOne,
+                       qint64 comment)
+{
+    const QByteArray row = (rowOne ? "<row r=\"1\">" : "<row>") + QByteArray("<c t=\"inlineStr\"><is/></c>")
+                           + QByteArray("<c t=\"s\"><v>1234567</v></c>").repeated(columns) + "</row>";
+    return WriteWorkbookParts(
+        path, XlsxParts(xmlPart(SheetHead, row, rows, "<!--" + QByteArray(comment, 'x') + "-->" + SheetTail),
+                        xmlPart(StringsHead, "<si><t>" + QByteArray(length, 'x') + "</t></si>", texts, "</sst>")));
+}

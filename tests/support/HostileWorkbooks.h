@@ -49,3 +49,9 @@ bool WriteOdsBlanks(const QString &path, int blanks);
 // A sheet that takes long to read: empty rows written `rows` times after the customer's, then
 // a cell of a type no workbook has, so that only a read stopped before its end is no refusal.
 bool WriteLongRead(const QString &path, qint64 rows);
+// A workbook at the reader's limits at once: `texts` shared texts of `length` letters, a
+// sheet of `rows` rows of `columns` cells showing one of them after an empty first cell (so
+// that nothing is imported), rows numbered 1 each when `rowOne` (every cell given again, out
+// of order), and a comment of `comment` bytes at its end.
+bool WriteFullWorkbook(const QString &path, qint64 texts, int length, qint64 rows, int columns, bool rowOne,
+                       qint64 comment);
