@@ -9,6 +9,8 @@
 // beyond them is refused as damaged, naming what is too large.
 #include "catalogue/Worksheet.h"
 
+#include "reports/ReportPages.h" // TrimFreedMemory
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -1349,5 +1351,8 @@ std::unique_ptr<MemoryWorksheet> ReadWorksheet(const QString &path, const ReadPr
         readXlsx(zip, cells, ticker);
     else
         throw EWorksheetError(notWorkbook, EWorksheetError::NotWorkbook);
+    // The shared-text table, freed in small pieces, goes back to the system before the
+    // sheet puts cells given out of order in order, which takes half as much again.
+    TrimFreedMemory();
     return sheet;
 }
