@@ -122,7 +122,7 @@ private:
 
 // The most a workbook may hold, as spreadsheet programs make them, for ReadWorksheet: a
 // workbook beyond them is refused as damaged, naming what is too large, before it takes
-// more memory. A file read whole takes at most about 450 MB (see the README).
+// more memory. A file read whole takes at most about 400 MB (see the README).
 namespace WorkbookLimits {
 inline constexpr int Rows = 1048576;
 inline constexpr int Columns = 16384;
