@@ -92,8 +92,8 @@ struct TextPlace {
     damaged(QStringLiteral("%1 má přes %2 znaků").arg(what, grouped(Limits::TextLength)));
 }
 
-// A text gathered in UTF-8 as it is read, refused once it is longer than a cell's text can be:
-// each of its characters takes at least 1 / `bytesPerCharacter` of its bytes.
+// A text gathered in UTF-8 as it is read, refused as soon as it is longer than a cell's text
+// can be: the file writes a character in at most `bytesPerCharacter` bytes.
 class GatheredText {
 public:
     explicit GatheredText(int bytesPerCharacter) : m_maxBytes(size_t(bytesPerCharacter) * Limits::TextLength) {}
