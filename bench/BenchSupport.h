@@ -1,14 +1,16 @@
 #pragma once
 // What the benchmarks share: printing a figure, timing a piece of work and the median of
-// such times, the large shop, and running a benchmark on each engine. SQLite always runs,
-// in a temporary folder. PostgreSQL runs too when the test server's address is in the
-// environment (VALMEDO_TEST_PG_HOST, VALMEDO_TEST_PG_PORT, VALMEDO_TEST_PG_PASSWORD, as
-// scripts/test.sh sets them), on a database of the benchmark's own.
+// such times, the process's memory, the large shop, and running a benchmark on each engine.
+// SQLite always runs, in a temporary folder. PostgreSQL runs too when the test server's
+// address is in the environment (VALMEDO_TEST_PG_HOST, VALMEDO_TEST_PG_PORT,
+// VALMEDO_TEST_PG_PASSWORD, as scripts/test.sh sets them), on a database of the benchmark's
+// own.
 
 #include "core/database/Errors.h"
 #include "core/database/SqlServer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <vector>
 
 namespace bench {
@@ -52,6 +55,28 @@ inline qint64 median(std::vector<qint64> times)
 {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The process's resident memory in MB: now ("VmRSS:") or its peak since the last
+// resetPeak() ("VmHWM:").
+inline qint64 memoryMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+
+// Hands what the heap has freed back, and starts the peak memory again from now.
+inline void resetPeak()
+{
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 inline void exec(const QString &text)

@@ -6,19 +6,25 @@
 //   formats, dates as date cells, texts), taken from plain arrays;
 // - import: liborcus reading the file into plain strings, then the DELETE and the same
 //   inserts through one prepared QSqlQuery, in one transaction.
+// Then the peak memory and the time of that import, and of hostile workbooks read and
+// imported the same way: those once found to cost the desk gigabytes or minutes, and those
+// at the reader's limits (WorkbookLimits), the most a workbook can make it hold.
 
 #include "BenchSupport.h"
 
 #include "catalogue/CustomerStore.h"
 
 #include "catalogue/ExchangeStore.h"
+#include "catalogue/ExchangeRules.h"
 #include "catalogue/UImportExportProgress.h"
 #include "catalogue/Worksheet.h"
 #include "core/database/BrowseQuery.h"
 #include "core/database/Commands.h"
+#include "support/HostileWorkbooks.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -289,6 +295,100 @@ void bareImport(const QString &path)
     });
 }
 
+// --- hostile workbooks ----------------------------------------------------------------
+
+struct HostileCase {
+    const char *what;
+    std::function<bool(const QString &path)> write;
+    const char *file = "hostile.xlsx";
+};
+
+std::vector<HostileCase> hostileCases()
+{
+    namespace Limits = WorkbookLimits;
+    constexpr qint64 FullTexts = Limits::SharedTexts;
+    constexpr int FullLength = int(Limits::TextsLength / Limits::SharedTexts);
+    constexpr qint64 FullRows = Limits::Cells / 10;
+    constexpr qint64 LongestMarkup = 15'000'000;
+    return {
+        {"100 000 000 empty shared texts", [](const QString &p) { return WriteSharedTexts(p, 100'000'000, 0); }},
+        {"one shared text of 500 000 000 letters", [](const QString &p) { return WriteLongText(p, 500'000'000); }},
+        {"a sheet of 4.29 GB", [](const QString &p) { return WriteInflatingSheet(p, 4'290'000'000); }},
+        {"a sheet of 1.9 GB", [](const QString &p) { return WriteInflatingSheet(p, 1'900'000'000); }},
+        {"a sheet of 1.9 GB whose directory claims 100 kB",
+         [](const QString &p) { return WriteInflatingSheet(p, 1'900'000'000, 100'000); }},
+        {"elements nested a million deep", [](const QString &p) { return WriteDeepSheet(p, 1'000'000); }},
+        {"an .ods with a DTD", [](const QString &p) { return WriteOdsWithDtd(p); }, "hostile.ods"},
+        {"4 000 000 empty shared texts (the table full)",
+         [](const QString &p) { return WriteSharedTexts(p, Limits::SharedTexts, 0); }},
+        {"1 953 shared texts of 32 767 letters (the texts together nearly full)",
+         [](const QString &p) {
+             return WriteSharedTexts(p, Limits::TextsLength / Limits::TextLength, Limits::TextLength);
+         }},
+        {"every limit at once: 4 000 000 shared texts of 16 letters, 10 000 000 cells, a comment of 15 MB",
+         [](const QString &p) {
+             return WriteFullWorkbook(p, FullTexts, FullLength, FullRows, 10, false, LongestMarkup);
+         }},
+        {"the same, every row numbered 1 (each cell given again, out of order)",
+         [](const QString &p) {
+             return WriteFullWorkbook(p, FullTexts, FullLength, FullRows, 10, true, LongestMarkup);
+         }},
+        {"30 000 000 empty rows, then a damaged cell (a long read)",
+         [](const QString &p) { return WriteLongRead(p, 30'000'000); }},
+    };
+}
+
+// Reads and imports the workbook as the import does, in the progress window: "vymazána",
+// nothing imported when its first cell is empty. How it ended.
+QString importWorkbook(const QString &path)
+{
+    QString outcome;
+    inProgressWindow([&](TFormImportExportProgress &progress) {
+        try {
+            const auto sheet =
+                ReadWorksheet(path, [&](qint64 done, qint64 total) { return progress.Reading(done, total); });
+            if (IsEmptyCell(sheet->cell(1, 1))) {
+                outcome = QStringLiteral("read whole (%1 rows), its first cell empty: nothing imported")
+                              .arg(sheet->rowCount());
+                return;
+            }
+            const auto step = [&](int row) { return progress.Step(row, QStringLiteral(" Importuji záznam číslo: %1")); };
+            const ExchangeResult result = ImportSheet(*sheet, ExchangeTable::Customers, ImportMode::Replace, step);
+            outcome = result.outcome == ExchangeResult::Done
+                          ? QStringLiteral("%1 rows imported").arg(result.rows)
+                          : QStringLiteral("refused at row %1: %2").arg(result.failedRow).arg(result.why);
+        } catch (const EWorksheetError &e) {
+            outcome = QStringLiteral("refused: ") + e.message();
+        }
+    });
+    return outcome;
+}
+
+// The time and peak memory of importing the workbook, and how it ended.
+QString measuredImport(const QString &path)
+{
+    bench::resetPeak();
+    const qint64 before = bench::memoryMb("VmRSS:");
+    QString outcome;
+    const qint64 time = timed([&] { outcome = importWorkbook(path); });
+    const qint64 peak = bench::memoryMb("VmHWM:");
+    return QStringLiteral("%1 ms, peak memory %2 MB (%3 MB above the %4 MB before); %5")
+        .arg(time).arg(peak).arg(peak - before).arg(before).arg(outcome);
+}
+
+void benchHostile(const QString &engine, const QString &folder)
+{
+    for (const HostileCase &c : hostileCases()) {
+        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(c.file);
+        if (!c.write(path))
+            throw EDatabaseError(QStringLiteral("the workbook could not be written: ") + QString::fromLatin1(c.what));
+        const QString file = QStringLiteral("%1 kB file").arg((QFileInfo(path).size() + 512) / 1024);
+        print(QStringLiteral("%1: hostile: %2 (%3): %4")
+                  .arg(engine, QString::fromLatin1(c.what), file, measuredImport(path)));
+        QFile::remove(path);
+    }
+}
+
 // --- ours and bare in turn -----------------------------------------------------------------
 
 void benchEngine(const QString &engine, bool sqlite)
@@ -322,14 +422,9 @@ void benchEngine(const QString &engine, bool sqlite)
     }
     for (int run = 0; run < Runs; ++run) {
         importOurs.push_back(timedAlone([&] {
-            inProgressWindow([&](TFormImportExportProgress &progress) {
-                const auto sheet = ReadWorksheet(ours);
-                const ExchangeResult result = ImportSheet(*sheet, ExchangeTable::Customers, ImportMode::Replace, [&](int row) {
-                    return progress.Step(row, QStringLiteral(" Importuji záznam číslo: %1"));
-                });
-                if (result.outcome != ExchangeResult::Done || result.rows != Customers)
-                    throw EDatabaseError(QStringLiteral("import failed: row %1: %2").arg(result.failedRow).arg(result.why));
-            });
+            const QString outcome = importWorkbook(ours);
+            if (outcome != QStringLiteral("%1 rows imported").arg(Customers))
+                throw EDatabaseError(QStringLiteral("import failed: ") + outcome);
         }));
         importBare.push_back(timedAlone([&] { bareImport(bare); }));
     }
@@ -340,6 +435,9 @@ void benchEngine(const QString &engine, bool sqlite)
     print(QStringLiteral("%1: import of %2 customers: ours %3 ms, bare liborcus and inserts %4 ms, ratio %5 (median of %6)")
               .arg(engine).arg(Customers).arg(median(importOurs)).arg(median(importBare))
               .arg(ratio(median(importOurs), median(importBare))).arg(Runs));
+    print(QStringLiteral("%1: the import of %2 customers once more (a %3 kB file): %4")
+              .arg(engine).arg(Customers).arg((QFileInfo(ours).size() + 512) / 1024).arg(measuredImport(ours)));
+    benchHostile(engine, dir.path());
 }
 
 } // namespace

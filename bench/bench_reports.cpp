@@ -45,18 +45,6 @@ int Rounds = 3;
 QStringList Chosen;
 constexpr int ListVideos = 100000;
 
-// The process's resident memory in MB: now, or its peak since the last reset.
-qint64 MemoryMb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return -1;
-}
-
 QString Ratio(qint64 ours, qint64 base)
 {
     return QString::number(double(ours) / qMax<qint64>(1, base), 'f', 2);
@@ -69,14 +57,6 @@ QString EachRound(const std::vector<qint64> &times)
     for (qint64 t : times)
         each << QString::number(t);
     return each.join(QLatin1Char('/'));
-}
-
-void ResetPeak()
-{
-    TrimFreedMemory();
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 std::unique_ptr<QPrinter> PdfPrinter(const QString &file)
@@ -298,12 +278,12 @@ void RunLayout(const QString &engine, const Layout &layout, DataSet &rows, qint6
         // or another print meets the heap and the caches as they leave it.
         const std::function<void()> runs[] = {
             [&] {
-                ResetPeak();
+                bench::resetPeak();
                 write.push_back(bench::timed([&] { PrintPreparedReport(prepared, report->title); }));
-                buttonPeak = qMax(buttonPeak, MemoryMb("VmHWM:"));
+                buttonPeak = qMax(buttonPeak, bench::memoryMb("VmHWM:"));
             },
             [&] {
-                ResetPeak(); // as before the others, which measure their peak
+                bench::resetPeak(); // as before the others, which measure their peak
                 drawn.push_back(bench::timed([&] {
                     auto printer = PdfPrinter(bare);
                     QPainter painter(printer.get());
@@ -311,9 +291,9 @@ void RunLayout(const QString &engine, const Layout &layout, DataSet &rows, qint6
                 }));
             },
             [&] {
-                ResetPeak();
+                bench::resetPeak();
                 dialog.push_back(bench::timed([&] { PrintPageSelection(prepared, 0, 0, 1, report->title); }));
-                dialogPeak = qMax(dialogPeak, MemoryMb("VmHWM:"));
+                dialogPeak = qMax(dialogPeak, bench::memoryMb("VmHWM:"));
             },
         };
         for (int run = 0; run < 3; ++run)
@@ -371,8 +351,8 @@ void benchEngine(const QString &engine, bool sqlite)
     videos.setSql(VideoListSql());
     customers.open();
     videos.open();
-    ResetPeak();
-    const qint64 listsMb = MemoryMb("VmRSS:");
+    bench::resetPeak();
+    const qint64 listsMb = bench::memoryMb("VmRSS:");
     QTemporaryDir folder;
 
     const QList<BareColumn> customerColumns = {

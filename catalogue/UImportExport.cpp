@@ -61,6 +61,12 @@ void showImportFailure(const ExchangeResult &result)
     showImportFailure(row + result.why + (result.detail.isEmpty() ? QString() : QLatin1Char('\n') + result.detail));
 }
 
+void showImportAborted()
+{
+    ShowInformation(QStringLiteral("Import dat byl přerušen uživatelem..."),
+                    QStringLiteral("Žádná data nebyla naimportována..."));
+}
+
 } // namespace
 
 TFormImportExport::TFormImportExport(ExchangeTable table, BrowseQuery &list, QWidget *parent)
@@ -188,18 +194,23 @@ void TFormImportExport::runExport(TFormImportExportProgress &progress, const QSt
 
 void TFormImportExport::runImport(TFormImportExportProgress &progress, const QString &path)
 {
-    progress.Begin(QStringLiteral(" Inicializace"));
+    // The workbook is read as part of the work: the window shows and answers "Přerušit"
+    // from the first byte on.
+    progress.Begin(QStringLiteral(" Načítám sešit..."));
     std::unique_ptr<MemoryWorksheet> sheet;
     try {
-        sheet = ReadWorksheet(path);
+        sheet = ReadWorksheet(path, [&progress](qint64 done, qint64 total) { return progress.Reading(done, total); });
     } catch (const EWorksheetError &e) {
-        if (e.kind() == EWorksheetError::Damaged)
+        if (e.kind() == EWorksheetError::Stopped)
+            showImportAborted();
+        else if (e.kind() == EWorksheetError::Damaged)
             showImportFailure(e.message());
         else
             ShowInformation(QStringLiteral("Soubor nelze otevřít..."),
                             QStringLiteral("Soubor musí být sešit .xlsx nebo .ods..."));
         return;
     }
+    progress.ProgressBar->setRange(0, 0); // the import does not move the bar
     // A workbook with nothing in its first cell imports no row, and "vymazána" would then
     // only empty the table: refused before anything is changed.
     if (IsEmptyCell(sheet->cell(1, 1))) {
@@ -218,8 +229,7 @@ void TFormImportExport::runImport(TFormImportExportProgress &progress, const QSt
                         QStringLiteral("Data byla naimportována..."));
         break;
     case ExchangeResult::Aborted:
-        ShowInformation(QStringLiteral("Import dat byl přerušen uživatelem..."),
-                        QStringLiteral("Žádná data nebyla naimportována..."));
+        showImportAborted();
         break;
     case ExchangeResult::Failed:
         showImportFailure(result);

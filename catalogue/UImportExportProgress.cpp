@@ -54,23 +54,43 @@ void TFormImportExportProgress::RunImportExport()
 void TFormImportExportProgress::Begin(const QString &caption)
 {
     setWindowTitle(caption);
-    QCoreApplication::processEvents();
-    m_sinceEvents.start();
+    letEventsIn();
 }
 
 bool TFormImportExportProgress::Step(int row, const QString &caption)
 {
-    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= EventsEveryMs
-        || (row > 0 && row == ProgressBar->maximum())) {
+    if (eventsDue() || (row > 0 && row == ProgressBar->maximum())) {
         if (row > 0) {
             if (ProgressBar->maximum() > 0)
                 ProgressBar->setValue(row);
             setWindowTitle(caption.arg(row));
         }
-        QCoreApplication::processEvents();
-        m_sinceEvents.start();
+        letEventsIn();
     }
     return !AbortRequested();
+}
+
+bool TFormImportExportProgress::Reading(qint64 done, qint64 total)
+{
+    if (eventsDue()) {
+        if (total > 0) {
+            ProgressBar->setRange(0, 100);
+            ProgressBar->setValue(int(done * 100 / total));
+        }
+        letEventsIn();
+    }
+    return !AbortRequested();
+}
+
+bool TFormImportExportProgress::eventsDue() const
+{
+    return !m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= EventsEveryMs;
+}
+
+void TFormImportExportProgress::letEventsIn()
+{
+    QCoreApplication::processEvents();
+    m_sinceEvents.start();
 }
 
 bool TFormImportExportProgress::AbortRequested() const

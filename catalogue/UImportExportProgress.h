@@ -10,7 +10,8 @@ class QPushButton;
 // is the progress text, its bar and "Přerušit". The work it is given starts once the
 // window shows and closes it when it ends (modal result Ok). "Přerušit" (also Enter,
 // Esc and the close box) only disables itself: that is the stop request, which the
-// work sees through Step() between two rows.
+// work sees through Step() between two rows, and through Reading() while it reads a
+// workbook.
 class TFormImportExportProgress : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +27,10 @@ public:
     // that a long run stays quick while the desk stays responsive. False once
     // "Přerušit" was pressed.
     bool Step(int row, const QString &caption);
+    // While a workbook is read: the bar at the share read (`done` of `total` bytes, when
+    // the total is known), with the pending events let in, as often as Step() lets them.
+    // False once "Přerušit" was pressed.
+    bool Reading(qint64 done, qint64 total);
     bool AbortRequested() const;
 
     void ButtonAbortClick();
@@ -41,6 +46,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Whether it is time to let the pending events in again.
+    bool eventsDue() const;
+    void letEventsIn();
+
     Work m_work;
     QElapsedTimer m_sinceEvents;
     bool m_started = false;

@@ -1,20 +1,23 @@
 // ReadWorksheet: the first sheet of an .xlsx or .ods workbook. Both are zip archives of XML
-// parts; the parts the sheet needs are read here with minizip and QXmlStreamReader (the
-// large ones of an .xlsx, its sheet and shared texts, with expat), so that every kind of
-// cell a spreadsheet program shows (inline and rich texts, the values formulas were saved
-// with, error values) is read as that program shows it, or refused, never dropped. Numbers
-// in the files are written by C rules ("44.35") and read that way.
+// parts; the parts the sheet needs are inflated with minizip and parsed with expat as they
+// are inflated, so that every kind of cell a spreadsheet program shows (inline and rich
+// texts, the values formulas were saved with, error values) is read as that program shows
+// it, or refused, never dropped. Numbers in the files are written by C rules ("44.35") and
+// read that way. What a workbook may make the read hold is bounded (WorkbookLimits): a part
+// by its inflated size, before it is read and while it is, a text by its length, the texts
+// together, the shared-text table, the cells, and the elements open at once; a workbook
+// beyond them is refused as damaged, naming what is too large.
 #include "catalogue/Worksheet.h"
+
+#include "reports/ReportPages.h" // TrimFreedMemory
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QIODevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 #include <expat.h>
 #include <unzip.h>
@@ -22,22 +25,37 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
 namespace {
 
-// The largest sheet the spreadsheet programs make, and the most cells a read keeps: a
-// file that claims more (a few bytes of XML can repeat a cell a million times) is refused.
-constexpr int MaxRows = 1048576;
-constexpr int MaxColumns = 16384;
-constexpr qint64 MaxCells = 10'000'000;
+namespace Limits = WorkbookLimits;
+using Kept = MemoryWorksheet::Kept;
+
+// Elements open at once: a part nests a few, an .ods's row groups some more. Expat keeps each
+// open element's name and namespaces, so that a few bytes repeated ("<a><a><a>...") would
+// otherwise hold gigabytes.
+constexpr int MaxOpenElements = 1000;
+constexpr qint64 MaxOpenMarkup = 1 << 20;
 
 [[noreturn]] void damaged(const QString &why)
 {
     throw EWorksheetError(QStringLiteral("Sešit je poškozený: %1").arg(why), EWorksheetError::Damaged);
+}
+
+// A number with its thousands apart: "32 767".
+QString grouped(qint64 number)
+{
+    QString digits = QString::number(number);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(' '));
+    return digits;
 }
 
 QVariant problem(const QString &why)
@@ -51,68 +69,199 @@ QVariant formulaWithoutValue()
     return problem(QStringLiteral("vzorec bez hodnoty"));
 }
 
+// A cell's name as the sheet shows it: "B7".
+QString cellName(int row, int column)
+{
+    QString letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row);
+}
+
+// Where a text stands: the shared-text table's entry `shared`, or else the sheet's cell.
+struct TextPlace {
+    qint64 shared = -1;
+    int row = 0;
+    int column = 0;
+};
+
+[[noreturn]] void textTooLong(const TextPlace &place)
+{
+    const QString what = place.shared >= 0 ? QStringLiteral("sdílený text č. %1").arg(place.shared)
+                                           : QStringLiteral("text buňky %1").arg(cellName(place.row, place.column));
+    damaged(QStringLiteral("%1 má přes %2 znaků").arg(what, grouped(Limits::TextLength)));
+}
+
+// A text gathered in UTF-8 as it is read, refused as soon as it is longer than a cell's text
+// can be: the file writes a character in at most `bytesPerCharacter` bytes.
+class GatheredText {
+public:
+    explicit GatheredText(int bytesPerCharacter) : m_maxBytes(size_t(bytesPerCharacter) * Limits::TextLength) {}
+    void clear() { m_utf8.clear(); }
+    void append(std::string_view utf8, const TextPlace &place)
+    {
+        if (m_utf8.size() + utf8.size() > m_maxBytes)
+            textTooLong(place);
+        m_utf8.append(utf8);
+    }
+    void append(size_t count, char c, const TextPlace &place)
+    {
+        if (m_utf8.size() + count > m_maxBytes)
+            textTooLong(place);
+        m_utf8.append(count, c);
+    }
+    std::string_view utf8() const { return m_utf8; }
+    QString take() const { return QString::fromUtf8(m_utf8.data(), qsizetype(m_utf8.size())); }
+
+private:
+    size_t m_maxBytes;
+    std::string m_utf8;
+};
+
+// The progress of a read: the bytes inflated of those its parts hold, told to the caller,
+// who may stop it.
+class ReadTicker {
+public:
+    explicit ReadTicker(const ReadProgress &progress) : m_progress(progress) {}
+    void setTotal(qint64 total) { m_total = total; }
+    void inflated(qint64 bytes)
+    {
+        m_done += bytes;
+        tick();
+    }
+    // Throws EWorksheetError (Stopped) when the caller asks the read to stop.
+    void tick() const
+    {
+        if (m_progress && !m_progress(std::min(m_done, m_total), m_total))
+            throw EWorksheetError(QStringLiteral("Čtení sešitu bylo přerušeno"), EWorksheetError::Stopped);
+    }
+
+private:
+    const ReadProgress &m_progress;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
+};
+
+// A part of the archive to read: its path, the most it may hold inflated, and what it is to the
+// clerk, who reads of it in a line of a message window.
+struct Part {
+    enum Kind { Sheet, SharedTexts, Other };
+    QString path;
+    Kind kind = Other;
+    qint64 limit = Limits::PartBytes;
+
+    // "list", "tabulka textů", "část xl/styles.xml"; of it: "listu", ...
+    QString name() const
+    {
+        return kind == Sheet ? QStringLiteral("list")
+                             : kind == SharedTexts ? QStringLiteral("tabulka textů") : QStringLiteral("část ") + path;
+    }
+    QString ofName() const
+    {
+        return kind == Sheet ? QStringLiteral("listu")
+                             : kind == SharedTexts ? QStringLiteral("tabulky textů") : QStringLiteral("části ") + path;
+    }
+    [[noreturn]] void tooLarge() const
+    {
+        damaged(QStringLiteral("%1 %2 má přes %3 MB")
+                    .arg(kind == Sheet ? QStringLiteral("rozbalený") : QStringLiteral("rozbalená"), name(),
+                         grouped(limit / 1'000'000)));
+    }
+};
+
 // ---------------------------------------------------------------------------------
 // The zip archive
 
-// The member of the archive being read, as a device QXmlStreamReader pulls from.
-class ZipMember : public QIODevice {
+// The member of the archive being read, inflated up to its limit, which is counted here
+// whatever the archive's directory claims.
+class ZipMember {
 public:
-    explicit ZipMember(unzFile zip) : m_zip(zip) { open(QIODevice::ReadOnly); }
-    ~ZipMember() override
+    ZipMember(unzFile zip, const Part &part, ReadTicker &ticker) : m_zip(zip), m_part(part), m_ticker(ticker) {}
+    ~ZipMember()
     {
         if (!m_closed)
             unzCloseCurrentFile(m_zip);
     }
-    bool isSequential() const override { return true; }
-    // Whether the member's data could not be inflated, or failed its check sum.
-    bool broken() const { return m_broken; }
+    ZipMember(const ZipMember &) = delete;
+    ZipMember &operator=(const ZipMember &) = delete;
 
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
+    // Up to `size` bytes; 0 at the member's end.
+    qint64 read(char *data, qint64 size)
     {
-        if (m_closed || maxSize <= 0) // a read of nothing would look like the member's end
+        if (m_closed || size <= 0)
             return 0;
-        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
-        if (n > 0)
+        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(size, 1 << 20)));
+        if (n > 0) {
+            m_read += n;
+            if (m_read > m_part.limit)
+                m_part.tooLarge();
+            m_ticker.inflated(n);
             return n;
+        }
         // At the member's end its check sum is compared.
         const bool closed = unzCloseCurrentFile(m_zip) == UNZ_OK;
         m_broken = n < 0 || !closed;
         m_closed = true;
         return 0;
     }
-    qint64 writeData(const char *, qint64) override { return -1; }
+    // Whether the member's data could not be inflated, or failed its check sum.
+    bool broken() const { return m_broken; }
 
 private:
     unzFile m_zip;
+    const Part &m_part;
+    ReadTicker &m_ticker;
+    qint64 m_read = 0;
     bool m_closed = false;
     bool m_broken = false;
 };
 
 // ---------------------------------------------------------------------------------
-// The large parts: expat
+// The parts' XML: expat
 
-// What expat reads in a part (see ZipArchive::readLargeXml), in the order of the file:
-// elements by their local names ("c" of <x:c>), their attributes as expat gives them
-// (pairs of names, a namespaced one as "namespace\nname", and values, ending with a null),
-// the text between in UTF-8 (one text may come in several pieces), and comments and
-// processing instructions. A handler may throw; UnreadablePart makes the part unreadable
-// XML, as a text run holding an element is.
+// What expat reads in a part (see ExpatReader), in the order of the file: elements by their
+// namespace and local name, their attributes as expat gives them (pairs of names, a
+// namespaced one as "namespace\nname", and values, ending with a null), the text between in
+// UTF-8 (one text may come in several pieces), and comments and processing instructions. A
+// handler may throw; UnreadablePart makes the part unreadable XML, as a text run holding an
+// element is.
 class XmlEvents {
 public:
     virtual ~XmlEvents() = default;
-    virtual void start(std::string_view name, const char **attributes) = 0;
+    virtual void start(std::string_view ns, std::string_view name, const char **attributes) = 0;
     virtual void end() = 0;
     virtual void text(std::string_view utf8) = 0;
     virtual void markup() {}
+    // Whether it has read all it needs, so that the rest of the part is not read.
+    virtual bool finished() const { return false; }
 };
 struct UnreadablePart {};
 
-// A name of expat's without its namespace.
-std::string_view localName(const char *name)
+// A name of expat's split into its namespace ("" for none) and its local name.
+std::pair<std::string_view, std::string_view> splitName(const char *name)
 {
-    const char *separator = std::strrchr(name, '\n');
-    return separator ? separator + 1 : name;
+    const std::string_view whole(name);
+    const size_t separator = whole.rfind('\n');
+    if (separator == std::string_view::npos)
+        return {{}, whole};
+    return {whole.substr(0, separator), whole.substr(separator + 1)};
+}
+
+// The value of the attribute of namespace `ns` ("" for none) and local name `name`; null when
+// the element has none.
+const char *attribute(const char **attributes, std::string_view ns, std::string_view name)
+{
+    for (; *attributes; attributes += 2) {
+        if (splitName(attributes[0]) == std::pair(ns, name))
+            return attributes[1];
+    }
+    return nullptr;
+}
+
+QString attributeText(const char **attributes, std::string_view ns, std::string_view name)
+{
+    const char *value = attribute(attributes, ns, name);
+    return value ? QString::fromUtf8(value) : QString();
 }
 
 // Hands a member's XML to expat in reads as it is inflated, and expat's events to XmlEvents.
@@ -123,7 +272,8 @@ std::string_view localName(const char *name)
 // event for 16 MiB is refused.
 class ExpatReader {
 public:
-    explicit ExpatReader(XmlEvents &events) : m_events(events), m_parser(XML_ParserCreateNS(nullptr, '\n'))
+    ExpatReader(XmlEvents &events, const Part &part)
+        : m_events(events), m_part(part), m_parser(XML_ParserCreateNS(nullptr, '\n'))
     {
         if (!m_parser) // out of memory: read() says the part cannot be read
             return;
@@ -138,8 +288,9 @@ public:
     ExpatReader(const ExpatReader &) = delete;
     ExpatReader &operator=(const ExpatReader &) = delete;
 
-    // Whether the member read as well-formed XML; throws what a handler threw.
-    bool read(QIODevice &member)
+    // Whether the member read as well-formed XML, as far as the events needed it; throws
+    // what a handler or the member threw.
+    bool read(ZipMember &member)
     {
         constexpr qint64 Read = 1 << 16;
         constexpr qint64 MaxMarkup = 16 << 20;
@@ -149,14 +300,14 @@ public:
             void *buffer = m_parser ? XML_GetBuffer(m_parser, int(size)) : nullptr;
             if (!buffer)
                 return false;
-            const qint64 n = std::max<qint64>(member.read(static_cast<char *>(buffer), size), 0);
+            const qint64 n = member.read(static_cast<char *>(buffer), size);
             m_event = false;
             const bool parsed = XML_ParseBuffer(m_parser, int(n), n == 0) == XML_STATUS_OK;
             if (m_thrown)
                 std::rethrow_exception(m_thrown);
             if (!parsed || m_unreadable)
                 return false;
-            if (n == 0)
+            if (n == 0 || m_events.finished())
                 return true;
             withoutEvent = m_event ? 0 : withoutEvent + n;
             if (withoutEvent > MaxMarkup)
@@ -174,7 +325,7 @@ private:
         if (reader.m_thrown || reader.m_unreadable) // expat may still hand over an event or two
             return;
         try {
-            work(reader.m_events);
+            work(reader);
         } catch (const UnreadablePart &) {
             reader.m_unreadable = true;
             XML_StopParser(reader.m_parser, XML_FALSE);
@@ -185,31 +336,46 @@ private:
     }
     static void XMLCALL onStart(void *self, const XML_Char *name, const XML_Char **attributes)
     {
-        handle(self, [&](XmlEvents &e) { e.start(localName(name), attributes); });
+        handle(self, [&](ExpatReader &r) {
+            const qint64 markup = XML_GetCurrentByteCount(r.m_parser);
+            r.m_open.push_back(markup);
+            r.m_openMarkup += markup;
+            if (r.m_open.size() > size_t(MaxOpenElements) || r.m_openMarkup > MaxOpenMarkup)
+                damaged(QStringLiteral("prvky jeho %1 jsou vnořené příliš hluboko").arg(r.m_part.ofName()));
+            const auto [ns, local] = splitName(name);
+            r.m_events.start(ns, local, attributes);
+        });
     }
     static void XMLCALL onEnd(void *self, const XML_Char *)
     {
-        handle(self, [](XmlEvents &e) { e.end(); });
+        handle(self, [](ExpatReader &r) {
+            r.m_openMarkup -= r.m_open.back();
+            r.m_open.pop_back();
+            r.m_events.end();
+        });
     }
     static void XMLCALL onText(void *self, const XML_Char *text, int length)
     {
-        handle(self, [&](XmlEvents &e) { e.text(std::string_view(text, size_t(length))); });
+        handle(self, [&](ExpatReader &r) { r.m_events.text(std::string_view(text, size_t(length))); });
     }
     static void XMLCALL onComment(void *self, const XML_Char *)
     {
-        handle(self, [](XmlEvents &e) { e.markup(); });
+        handle(self, [](ExpatReader &r) { r.m_events.markup(); });
     }
     static void XMLCALL onInstruction(void *self, const XML_Char *, const XML_Char *)
     {
-        handle(self, [](XmlEvents &e) { e.markup(); });
+        handle(self, [](ExpatReader &r) { r.m_events.markup(); });
     }
     static void XMLCALL onDoctype(void *self, const XML_Char *, const XML_Char *, const XML_Char *, int)
     {
-        handle(self, [](XmlEvents &) { throw UnreadablePart(); });
+        handle(self, [](ExpatReader &) { throw UnreadablePart(); });
     }
 
     XmlEvents &m_events;
+    const Part &m_part;
     XML_Parser m_parser;
+    std::vector<qint64> m_open; // the markup of each element open
+    qint64 m_openMarkup = 0;
     bool m_event = false;
     bool m_unreadable = false;
     std::exception_ptr m_thrown;
@@ -217,7 +383,10 @@ private:
 
 class ZipArchive {
 public:
-    explicit ZipArchive(const QString &path) : m_zip(unzOpen64(QFile::encodeName(path).constData())) {}
+    ZipArchive(const QString &path, ReadTicker &ticker)
+        : m_zip(unzOpen64(QFile::encodeName(path).constData())), m_ticker(ticker)
+    {
+    }
     ~ZipArchive()
     {
         if (m_zip)
@@ -232,6 +401,14 @@ public:
     {
         return unzLocateFile(m_zip, name.toUtf8().constData(), 2) == UNZ_OK;
     }
+    // The inflated size the archive's directory gives a member; 0 when it is missing.
+    qint64 size(const QString &name) const
+    {
+        unz_file_info64 info{};
+        if (!contains(name) || unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return 0;
+        return qint64(std::min<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(std::numeric_limits<qint64>::max())));
+    }
     // The first bytes of a member; empty when it is missing.
     QByteArray head(const QString &name, int size) const
     {
@@ -243,62 +420,60 @@ public:
         bytes.resize(std::max(n, 0));
         return bytes;
     }
-    // Reads the member's XML with `parse(QXmlStreamReader &)`; a member that is missing,
-    // or whose data or XML is broken, is a damaged workbook.
-    template <typename Parse>
-    void readXml(const QString &name, Parse &&parse) const
+    // Reads the part's XML with the events; a part that is missing, larger than its limit
+    // inflated, or whose data or XML is broken, is a damaged workbook.
+    void readXml(const Part &part, XmlEvents &events) const
     {
-        readMember(name, [&](ZipMember &member) {
-            QXmlStreamReader xml(&member);
-            parse(xml);
-            return !xml.hasError();
-        });
-    }
-    // Reads a large member's XML (a sheet, its texts) as readXml does, but with expat, which
-    // parses the UTF-8 as it is several times faster than QXmlStreamReader decodes it into
-    // strings.
-    void readLargeXml(const QString &name, XmlEvents &events) const
-    {
-        readMember(name, [&](ZipMember &member) { return ExpatReader(events).read(member); });
+        if (!contains(part.path))
+            damaged(QStringLiteral("chybí jeho část %1").arg(part.path));
+        if (size(part.path) > part.limit)
+            part.tooLarge();
+        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+            damaged(QStringLiteral("jeho %1 nelze rozbalit").arg(part.name()));
+        ZipMember member(m_zip, part, m_ticker);
+        if (!ExpatReader(events, part).read(member) || member.broken())
+            damaged(QStringLiteral("jeho %1 nelze přečíst").arg(part.name()));
     }
 
 private:
-    // `read(ZipMember &)` says whether the member's XML was well formed.
-    template <typename Read>
-    void readMember(const QString &name, Read &&read) const
-    {
-        if (!contains(name))
-            damaged(QStringLiteral("chybí jeho část %1").arg(name));
-        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-            damaged(QStringLiteral("jeho část %1 nelze rozbalit").arg(name));
-        ZipMember member(m_zip);
-        if (!read(member) || member.broken())
-            damaged(QStringLiteral("jeho část %1 nelze přečíst").arg(name));
-    }
-
     unzFile m_zip;
+    ReadTicker &m_ticker;
 };
 
 // ---------------------------------------------------------------------------------
 // What both formats share
 
-// Cells as they are read, into the sheet, within the limits above.
+// Cells as they are read, into the sheet, within the limits.
 class SheetCells {
 public:
-    explicit SheetCells(MemoryWorksheet &sheet) : m_sheet(sheet) {}
-    void put(int row, int column, const QVariant &value)
+    SheetCells(MemoryWorksheet &sheet, const ReadTicker &ticker) : m_sheet(sheet), m_ticker(ticker) {}
+
+    // The value kept by the sheet, for any number of cells; a text no longer than a cell's.
+    Kept keep(const QVariant &value, const TextPlace &place)
     {
-        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+        if (value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->size() > Limits::TextLength)
+            textTooLong(place);
+        const Kept kept = m_sheet.keep(value);
+        if (m_sheet.textLength() > Limits::TextsLength)
+            damaged(QStringLiteral("jeho texty mají přes %1 znaků").arg(grouped(Limits::TextsLength)));
+        return kept;
+    }
+    void put(int row, int column, Kept value)
+    {
+        if (value.isEmpty())
             return;
-        if (row > MaxRows || column > MaxColumns)
+        if (row > Limits::Rows || column > Limits::Columns)
             damaged(QStringLiteral("jeho list sahá za poslední řádek nebo sloupec, který sešit může mít"));
-        if (++m_count > MaxCells)
+        if (++m_count > Limits::Cells)
             damaged(QStringLiteral("jeho první list má víc než deset milionů vyplněných buněk"));
-        m_sheet.setValue(row, column, value);
+        if (m_count % 1024 == 0)
+            m_ticker.tick();
+        m_sheet.setKept(row, column, value);
     }
 
 private:
     MemoryWorksheet &m_sheet;
+    const ReadTicker &m_ticker;
     qint64 m_count = 0;
 };
 
@@ -423,6 +598,29 @@ QString targetPart(const QString &folder, const QString &target)
     return part;
 }
 
+// The relationships <Relationship> of a relationships part, by their identities; those of
+// external targets are left out.
+class RelationshipEvents : public XmlEvents {
+public:
+    RelationshipEvents(const QString &folder, QHash<QString, Relationship> &out) : m_folder(folder), m_out(out) {}
+    void start(std::string_view, std::string_view name, const char **attributes) override
+    {
+        const char *mode = attribute(attributes, {}, "TargetMode");
+        if (++m_depth != 2 || name != "Relationship" || (mode && std::strcmp(mode, "External") == 0))
+            return;
+        m_out.insert(attributeText(attributes, {}, "Id"),
+                     {attributeText(attributes, {}, "Type").section(QLatin1Char('/'), -1),
+                      targetPart(m_folder, attributeText(attributes, {}, "Target"))});
+    }
+    void end() override { --m_depth; }
+    void text(std::string_view) override {}
+
+private:
+    QString m_folder;
+    QHash<QString, Relationship> &m_out;
+    int m_depth = 0;
+};
+
 // The relationships of `part` ("" for the package's own), by their identities.
 QHash<QString, Relationship> readRelationships(const ZipArchive &zip, const QString &part)
 {
@@ -433,18 +631,8 @@ QHash<QString, Relationship> readRelationships(const ZipArchive &zip, const QStr
     QHash<QString, Relationship> out;
     if (!zip.contains(rels))
         return out;
-    zip.readXml(rels, [&](QXmlStreamReader &xml) {
-        if (!xml.readNextStartElement()) // the root
-            return;
-        while (xml.readNextStartElement()) {
-            const QXmlStreamAttributes a = xml.attributes();
-            if (xml.name() == u"Relationship" && a.value(QLatin1String("TargetMode")) != u"External")
-                out.insert(a.value(QLatin1String("Id")).toString(),
-                           {a.value(QLatin1String("Type")).toString().section(QLatin1Char('/'), -1),
-                            targetPart(folder, a.value(QLatin1String("Target")).toString())});
-            xml.skipCurrentElement();
-        }
-    });
+    RelationshipEvents events(folder, out);
+    zip.readXml({rels, Part::Other, Limits::RelationshipBytes}, events);
     return out;
 }
 
@@ -453,10 +641,11 @@ QHash<QString, Relationship> readRelationships(const ZipArchive &zip, const QStr
 class XlsxText {
 public:
     bool active() const { return m_depth > 0; }
-    // The string's element at `depth`.
-    void begin(int depth)
+    // The string's element at `depth`, at `place`.
+    void begin(int depth, const TextPlace &place)
     {
         m_depth = depth;
+        m_place = place;
         m_utf8.clear();
     }
     // An element within the string at `depth`.
@@ -485,15 +674,18 @@ public:
     void text(std::string_view utf8)
     {
         if (m_inT)
-            m_utf8.append(utf8);
+            m_utf8.append(utf8, m_place);
     }
-    QString take() const { return unescapeXlsxText(QString::fromUtf8(m_utf8.data(), qsizetype(m_utf8.size()))); }
+    QString take() const { return unescapeXlsxText(m_utf8.take()); }
+    const TextPlace &place() const { return m_place; }
 
 private:
     int m_depth = 0; // of the string's element; 0 outside one
     bool m_inRun = false;
     bool m_inT = false;
-    std::string m_utf8;
+    TextPlace m_place;
+    // An escape "_x000D_" writes one character in seven bytes.
+    GatheredText m_utf8{7};
 };
 
 struct XlsxBook {
@@ -501,39 +693,58 @@ struct XlsxBook {
     QString sheetPart;
     QString stringsPart; // empty when the workbook names none
     QString stylesPart;
-    std::optional<std::vector<QString>> strings; // none when the part is missing
-    std::vector<bool> dateStyles;               // per cell format: a date or time
+    std::optional<std::deque<Kept>> strings; // none when the part is missing
+    std::vector<bool> dateStyles;            // per cell format: a date or time
+};
+
+// The workbook part: its date system and the relationships of its sheets, in their order.
+class WorkbookEvents : public XmlEvents {
+public:
+    explicit WorkbookEvents(XlsxBook &book) : m_book(book) {}
+    std::vector<QString> sheets;
+
+    void start(std::string_view, std::string_view name, const char **attributes) override
+    {
+        ++m_depth;
+        if (m_depth == 2) {
+            m_inSheets = name == "sheets";
+            if (name == "workbookPr") {
+                const char *v = attribute(attributes, {}, "date1904");
+                m_book.date1904 = v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0);
+            }
+        } else if (m_depth == 3 && m_inSheets) {
+            // A sheet's relationship is its attribute "id" of the relationships' namespace.
+            for (const char **a = attributes; *a; a += 2) {
+                const auto [ns, local] = splitName(a[0]);
+                if (local == "id" && !ns.empty())
+                    sheets.push_back(QString::fromUtf8(a[1]));
+            }
+        }
+    }
+    void end() override
+    {
+        if (m_depth-- == 2)
+            m_inSheets = false;
+    }
+    void text(std::string_view) override {}
+
+private:
+    XlsxBook &m_book;
+    int m_depth = 0;
+    bool m_inSheets = false;
 };
 
 // The workbook part: its date system and its first worksheet (chart sheets do not count).
 void readXlsxWorkbook(const ZipArchive &zip, const QString &part, XlsxBook &book)
 {
     const QHash<QString, Relationship> rels = readRelationships(zip, part);
-    zip.readXml(part, [&](QXmlStreamReader &xml) {
-        if (!xml.readNextStartElement()) // the root
-            return;
-        while (xml.readNextStartElement()) {
-            if (xml.name() == u"workbookPr") {
-                const QStringView v = xml.attributes().value(QLatin1String("date1904"));
-                book.date1904 = v == u"1" || v == u"true";
-                xml.skipCurrentElement();
-            } else if (xml.name() == u"sheets") {
-                while (xml.readNextStartElement()) {
-                    // A sheet's relationship is its attribute "id" of the relationships' namespace.
-                    for (const QXmlStreamAttribute &a : xml.attributes()) {
-                        if (a.name() != u"id" || a.namespaceUri().isEmpty())
-                            continue;
-                        const Relationship r = rels.value(a.value().toString());
-                        if (r.type == u"worksheet" && book.sheetPart.isEmpty())
-                            book.sheetPart = r.part;
-                    }
-                    xml.skipCurrentElement();
-                }
-            } else {
-                xml.skipCurrentElement();
-            }
-        }
-    });
+    WorkbookEvents events(book);
+    zip.readXml({part}, events);
+    for (const QString &id : events.sheets) {
+        const Relationship r = rels.value(id);
+        if (r.type == u"worksheet" && book.sheetPart.isEmpty())
+            book.sheetPart = r.part;
+    }
     for (const Relationship &r : rels) {
         if (r.type == u"sharedStrings")
             book.stringsPart = r.part;
@@ -542,72 +753,89 @@ void readXlsxWorkbook(const ZipArchive &zip, const QString &part, XlsxBook &book
     }
 }
 
-// The shared texts: the strings <si> of the part's root, in their order.
+// The shared texts: the strings <si> of the part's root, in their order, each kept by the
+// sheet.
 class XlsxStringsEvents : public XmlEvents {
 public:
-    explicit XlsxStringsEvents(std::vector<QString> &strings) : m_strings(strings) {}
-    void start(std::string_view name, const char **) override
+    XlsxStringsEvents(SheetCells &cells, std::deque<Kept> &strings) : m_cells(cells), m_strings(strings) {}
+    void start(std::string_view, std::string_view name, const char **) override
     {
         ++m_depth;
-        if (m_string.active())
+        if (m_string.active()) {
             m_string.start(name, m_depth);
-        else if (m_depth == 2 && name == "si")
-            m_string.begin(m_depth);
+        } else if (m_depth == 2 && name == "si") {
+            if (qint64(m_strings.size()) >= Limits::SharedTexts)
+                damaged(QStringLiteral("jeho tabulka textů má přes %1 textů").arg(grouped(Limits::SharedTexts)));
+            m_string.begin(m_depth, {qint64(m_strings.size())});
+        }
     }
     void end() override
     {
         if (m_string.active() && m_string.end(m_depth))
-            m_strings.push_back(m_string.take());
+            m_strings.push_back(m_cells.keep(m_string.take(), m_string.place()));
         --m_depth;
     }
     void text(std::string_view utf8) override { m_string.text(utf8); }
 
 private:
-    std::vector<QString> &m_strings;
+    SheetCells &m_cells;
+    std::deque<Kept> &m_strings;
     XlsxText m_string;
     int m_depth = 0;
 };
 
-void readXlsxStrings(const ZipArchive &zip, XlsxBook &book)
+void readXlsxStrings(const ZipArchive &zip, XlsxBook &book, SheetCells &cells)
 {
     if (book.stringsPart.isEmpty() || !zip.contains(book.stringsPart))
         return;
     book.strings.emplace();
-    XlsxStringsEvents events(*book.strings);
-    zip.readLargeXml(book.stringsPart, events);
+    XlsxStringsEvents events(cells, *book.strings);
+    zip.readXml({book.stringsPart, Part::SharedTexts, Limits::SharedTextBytes}, events);
 }
 
 // Which cell formats show a date or a time: their number format's code, or one of the
 // format's built-in date and time formats.
+class StylesEvents : public XmlEvents {
+public:
+    explicit StylesEvents(std::vector<bool> &dateStyles) : m_dateStyles(dateStyles) {}
+    void start(std::string_view, std::string_view name, const char **attributes) override
+    {
+        ++m_depth;
+        if (m_depth == 2) {
+            m_formats = name == "numFmts";
+            m_cellFormats = name == "cellXfs";
+        } else if (m_depth == 3 && (m_formats || m_cellFormats)) {
+            const int id = attributeText(attributes, {}, "numFmtId").toInt();
+            if (m_formats) {
+                m_codes[id] = isDateFormatCode(attributeText(attributes, {}, "formatCode"));
+            } else {
+                const auto code = m_codes.find(id);
+                m_dateStyles.push_back(code != m_codes.end() ? code->second
+                                                             : (id >= 14 && id <= 22) || (id >= 45 && id <= 47));
+            }
+        }
+    }
+    void end() override
+    {
+        if (m_depth-- == 2)
+            m_formats = m_cellFormats = false;
+    }
+    void text(std::string_view) override {}
+
+private:
+    std::vector<bool> &m_dateStyles;
+    std::unordered_map<int, bool> m_codes;
+    int m_depth = 0;
+    bool m_formats = false;
+    bool m_cellFormats = false;
+};
+
 void readXlsxStyles(const ZipArchive &zip, XlsxBook &book)
 {
     if (book.stylesPart.isEmpty() || !zip.contains(book.stylesPart))
         return;
-    std::unordered_map<int, bool> codes;
-    zip.readXml(book.stylesPart, [&](QXmlStreamReader &xml) {
-        if (!xml.readNextStartElement()) // the root
-            return;
-        while (xml.readNextStartElement()) {
-            const bool formats = xml.name() == u"numFmts";
-            const bool cellFormats = xml.name() == u"cellXfs";
-            if (!formats && !cellFormats) {
-                xml.skipCurrentElement();
-                continue;
-            }
-            while (xml.readNextStartElement()) {
-                const QXmlStreamAttributes a = xml.attributes();
-                const int id = a.value(QLatin1String("numFmtId")).toInt();
-                if (formats) {
-                    codes[id] = isDateFormatCode(a.value(QLatin1String("formatCode")).toString());
-                } else {
-                    const auto code = codes.find(id);
-                    book.dateStyles.push_back(code != codes.end() ? code->second
-                                                                  : (id >= 14 && id <= 22) || (id >= 45 && id <= 47));
-                }
-                xml.skipCurrentElement();
-            }
-        }
-    });
+    StylesEvents events(book.dateStyles);
+    zip.readXml({book.stylesPart}, events);
 }
 
 // The date and time a number stands for in a cell of a date format. In the 1900 date
@@ -636,7 +864,7 @@ std::pair<int, int> cellReference(QStringView ref)
 {
     int column = 0;
     qsizetype i = 0;
-    for (; i < ref.size() && column <= MaxColumns; ++i) {
+    for (; i < ref.size() && column <= Limits::Columns; ++i) {
         const char16_t c = ref[i].toUpper().unicode();
         if (c < u'A' || c > u'Z')
             break;
@@ -669,37 +897,38 @@ XlsxType xlsxType(QStringView t)
     damaged(QStringLiteral("jeho buňka má neznámý typ „%1“").arg(t));
 }
 
-// The value a cell of `type` and `style` keeps as `v`, the text of its element <v>.
-QVariant xlsxValue(XlsxType type, int style, QStringView v, bool formula, const XlsxBook &book)
+// The value a cell of `type` and `style` keeps as `v`, the text of its element <v>; a shared
+// text is its entry of the table, kept once.
+Kept xlsxValue(XlsxType type, int style, QStringView v, bool formula, const XlsxBook &book, SheetCells &cells,
+               const TextPlace &place)
 {
-    if (v.isEmpty() && type != XlsxType::Formula)
-        return formula ? formulaWithoutValue() : QVariant();
-    switch (type) {
-    case XlsxType::Shared: {
+    QVariant value;
+    if (v.isEmpty() && type != XlsxType::Formula) {
+        value = formula ? formulaWithoutValue() : QVariant();
+    } else if (type == XlsxType::Shared) {
         if (!book.strings)
             damaged(QStringLiteral("chybí tabulka textů jeho buněk (%1)")
                         .arg(book.stringsPart.isEmpty() ? QStringLiteral("xl/sharedStrings.xml") : book.stringsPart));
         bool ok = false;
         const uint index = cNumber<uint>(v, &ok);
-        if (!ok || index >= book.strings->size())
-            return problem(QStringLiteral("buňka odkazuje na text č. %1, který sešit nemá").arg(v));
-        return (*book.strings)[index];
+        if (ok && index < book.strings->size())
+            return (*book.strings)[index];
+        value = problem(QStringLiteral("buňka odkazuje na text č. %1, který sešit nemá").arg(v));
+    } else if (type == XlsxType::Formula) {
+        value = unescapeXlsxText(v.toString());
+    } else if (type == XlsxType::Bool) {
+        value = v == u"1" || v == u"true";
+    } else if (type == XlsxType::Error) {
+        value = problem(QStringLiteral("chybová hodnota %1").arg(v));
+    } else if (type == XlsxType::Date) {
+        value = fileDateTime(v);
+    } else {
+        value = numberOrProblem(v);
+        const bool date = style >= 0 && size_t(style) < book.dateStyles.size() && book.dateStyles[size_t(style)];
+        if (date && value.typeId() == QMetaType::Double)
+            value = xlsxDate(value.toDouble(), book.date1904);
     }
-    case XlsxType::Formula:
-        return unescapeXlsxText(v.toString());
-    case XlsxType::Bool:
-        return v == u"1" || v == u"true";
-    case XlsxType::Error:
-        return problem(QStringLiteral("chybová hodnota %1").arg(v));
-    case XlsxType::Date:
-        return fileDateTime(v);
-    case XlsxType::Number:
-    case XlsxType::Inline:
-        break;
-    }
-    const QVariant number = numberOrProblem(v);
-    const bool date = style >= 0 && size_t(style) < book.dateStyles.size() && book.dateStyles[size_t(style)];
-    return date && number.typeId() == QMetaType::Double ? xlsxDate(number.toDouble(), book.date1904) : number;
+    return cells.keep(value, place);
 }
 
 // The sheet's cells: its rows <row> and cells <c> wherever they stand, a cell's value from
@@ -710,7 +939,7 @@ class XlsxSheetEvents : public XmlEvents {
 public:
     XlsxSheetEvents(const XlsxBook &book, SheetCells &cells) : m_book(book), m_cells(cells) {}
 
-    void start(std::string_view name, const char **attributes) override
+    void start(std::string_view, std::string_view name, const char **attributes) override
     {
         ++m_depth;
         if (m_cellDepth == 0) {
@@ -728,7 +957,7 @@ public:
                 m_inValue = true;
                 m_utf8.clear();
             } else if (name == "is") {
-                m_inlineText.begin(m_depth);
+                m_inlineText.begin(m_depth, place());
             } else {
                 m_formula = m_formula || name == "f";
             }
@@ -738,14 +967,14 @@ public:
     {
         if (m_inValue) {
             m_inValue = false;
-            m_value = xlsxValue(m_type, m_style, decoded(m_v, m_utf8), m_formula, m_book);
+            m_value = xlsxValue(m_type, m_style, decoded(m_v, m_utf8.utf8()), m_formula, m_book, m_cells, place());
         } else if (m_inlineText.active()) {
             if (m_inlineText.end(m_depth))
-                m_value = m_inlineText.take();
+                m_value = m_cells.keep(m_inlineText.take(), place());
         } else if (m_depth == m_cellDepth) {
             m_cellDepth = 0;
             if (!m_value) // neither <v> nor <is>
-                m_value = m_formula ? formulaWithoutValue() : QVariant();
+                m_value = m_cells.keep(m_formula ? formulaWithoutValue() : QVariant(), place());
             m_cells.put(m_row, m_column, *m_value);
         }
         --m_depth;
@@ -753,7 +982,7 @@ public:
     void text(std::string_view utf8) override
     {
         if (m_inValue)
-            m_utf8.append(utf8);
+            m_utf8.append(utf8, place());
         else
             m_inlineText.text(utf8);
     }
@@ -764,6 +993,7 @@ public:
     }
 
 private:
+    TextPlace place() const { return {-1, m_row, m_column}; }
     void startRow(const char **attributes)
     {
         QStringView r;
@@ -786,7 +1016,7 @@ private:
         m_ref.resize(0);
         QStringView ref;
         for (; *attributes; attributes += 2) {
-            const std::string_view name = localName(attributes[0]);
+            const std::string_view name = splitName(attributes[0]).second;
             if (name == "r")
                 ref = decoded(m_ref, attributes[1]);
             else if (name == "t")
@@ -832,20 +1062,14 @@ private:
     int m_style = 0;
     bool m_formula = false;
     bool m_inValue = false;
-    std::optional<QVariant> m_value;
+    std::optional<Kept> m_value;
     XlsxText m_inlineText;
-    std::string m_utf8; // the text of its <v>
-    QString m_ref;      // its reference
-    QString m_v;        // its <v>, or an attribute
+    GatheredText m_utf8{7}; // the text of its <v>
+    QString m_ref;          // its reference
+    QString m_v;            // its <v>, or an attribute
 };
 
-void readXlsxSheet(const ZipArchive &zip, const XlsxBook &book, SheetCells &cells)
-{
-    XlsxSheetEvents events(book, cells);
-    zip.readLargeXml(book.sheetPart, events);
-}
-
-void readXlsx(const ZipArchive &zip, SheetCells &cells)
+void readXlsx(const ZipArchive &zip, SheetCells &cells, ReadTicker &ticker)
 {
     QString workbookPart;
     for (const Relationship &r : readRelationships(zip, QString())) {
@@ -860,68 +1084,31 @@ void readXlsx(const ZipArchive &zip, SheetCells &cells)
         damaged(QStringLiteral("nemá žádný list"));
     if (!zip.contains(book.sheetPart))
         damaged(QStringLiteral("chybí jeho první list (%1)").arg(book.sheetPart));
-    readXlsxStrings(zip, book);
+    const auto claimed = [&](const QString &part, qint64 limit) {
+        return part.isEmpty() ? 0 : std::min(zip.size(part), limit);
+    };
+    ticker.setTotal(claimed(book.stringsPart, Limits::SharedTextBytes) + claimed(book.sheetPart, Limits::SheetBytes));
+    readXlsxStrings(zip, book, cells);
     readXlsxStyles(zip, book);
-    readXlsxSheet(zip, book, cells);
+    XlsxSheetEvents events(book, cells);
+    zip.readXml({book.sheetPart, Part::Sheet, Limits::SheetBytes}, events);
 }
 
 // ---------------------------------------------------------------------------------
 // .ods (OpenDocument): content.xml holds the sheets, each cell with its value type and
 // value in attributes and its text as paragraphs.
 
-const QString OfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QString TableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QString TextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+constexpr std::string_view OfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view TableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view TextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 // LibreOffice's own attributes: calcext:value-type="error" marks an error value.
-const QString CalcExtNs = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
-
-bool isElement(const QXmlStreamReader &xml, const QString &ns, QStringView name)
-{
-    return xml.name() == name && xml.namespaceUri() == ns;
-}
+constexpr std::string_view CalcExtNs = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
 
 // A repeat count attribute: 1 when there is none.
-int repeatCount(const QXmlStreamAttributes &a, QLatin1String name)
+int repeatCount(const char **attributes, std::string_view name)
 {
-    const QStringView v = a.value(TableNs, name);
-    return v.isEmpty() ? 1 : std::max(1, v.toInt());
-}
-
-// The text of a paragraph, its spaces, tabs and line breaks included, its notes left out.
-QString readOdsParagraph(QXmlStreamReader &xml)
-{
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::Characters:
-            text += xml.text();
-            break;
-        case QXmlStreamReader::StartElement:
-            if (isElement(xml, TextNs, u"s")) {
-                const QStringView c = xml.attributes().value(TextNs, QLatin1String("c"));
-                text += QString(c.isEmpty() ? 1 : std::clamp(c.toInt(), 1, 1000), QLatin1Char(' '));
-                xml.skipCurrentElement();
-            } else if (isElement(xml, TextNs, u"tab")) {
-                text += QLatin1Char('\t');
-                xml.skipCurrentElement();
-            } else if (isElement(xml, TextNs, u"line-break")) {
-                text += QLatin1Char('\n');
-                xml.skipCurrentElement();
-            } else if (isElement(xml, TextNs, u"note") || isElement(xml, OfficeNs, u"annotation")) {
-                xml.skipCurrentElement();
-            } else {
-                ++depth;
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return text;
+    const char *v = attribute(attributes, TableNs, name);
+    return v ? std::max(1, cNumber<int>(QString::fromUtf8(v))) : 1;
 }
 
 // A duration of the time value type ("PT10H30M00S") as the time of day of the format's
@@ -939,115 +1126,233 @@ QVariant odsTime(QStringView text)
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(seconds);
 }
 
-// One cell: the value its value type gives (for a formula, the value it was saved with),
-// or a problem for an error value and a formula saved without a value.
-QVariant readOdsCell(QXmlStreamReader &xml)
-{
-    const QXmlStreamAttributes a = xml.attributes();
-    QStringList paragraphs;
-    while (xml.readNextStartElement()) {
-        if (isElement(xml, TextNs, u"p"))
-            paragraphs << readOdsParagraph(xml);
-        else
-            xml.skipCurrentElement(); // notes, drawings
+// A cell's attributes that tell its value.
+struct OdsCell {
+    QString valueType;
+    QString extValueType;
+    QString value;
+    QString dateValue;
+    QString timeValue;
+    QString booleanValue;
+    std::optional<QString> stringValue;
+    bool formula = false;
+    int columns = 1;
+
+    explicit OdsCell(const char **a)
+        : valueType(attributeText(a, OfficeNs, "value-type")), extValueType(attributeText(a, CalcExtNs, "value-type")),
+          value(attributeText(a, OfficeNs, "value")), dateValue(attributeText(a, OfficeNs, "date-value")),
+          timeValue(attributeText(a, OfficeNs, "time-value")), booleanValue(attributeText(a, OfficeNs, "boolean-value")),
+          formula(attribute(a, TableNs, "formula") != nullptr), columns(repeatCount(a, "number-columns-repeated"))
+    {
+        if (const char *v = attribute(a, OfficeNs, "string-value"))
+            stringValue = QString::fromUtf8(v);
     }
-    const QString text = paragraphs.join(QLatin1Char('\n'));
-    const QStringView type = a.value(OfficeNs, QLatin1String("value-type"));
-    if (a.value(CalcExtNs, QLatin1String("value-type")) == u"error")
+};
+
+// One cell of `text`: the value its value type gives (for a formula, the value it was saved
+// with), or a problem for an error value and a formula saved without a value.
+QVariant odsValue(const OdsCell &a, const QString &text)
+{
+    const QString &type = a.valueType;
+    if (a.extValueType == u"error")
         return problem(QStringLiteral("chybová hodnota %1").arg(text));
     if (type == u"float" || type == u"percentage" || type == u"currency")
-        return numberOrProblem(a.value(OfficeNs, QLatin1String("value")));
+        return numberOrProblem(a.value);
     if (type == u"date")
-        return fileDateTime(a.value(OfficeNs, QLatin1String("date-value")));
+        return fileDateTime(a.dateValue);
     if (type == u"time")
-        return odsTime(a.value(OfficeNs, QLatin1String("time-value")));
+        return odsTime(a.timeValue);
     if (type == u"boolean")
-        return a.value(OfficeNs, QLatin1String("boolean-value")) == u"true";
-    if (type == u"string" && a.hasAttribute(OfficeNs, QStringLiteral("string-value")))
-        return a.value(OfficeNs, QLatin1String("string-value")).toString(); // a formula's text
+        return a.booleanValue == u"true";
+    if (type == u"string" && a.stringValue)
+        return *a.stringValue; // a formula's text
     if (type == u"string")
         return text;
-    if (a.hasAttribute(TableNs, QStringLiteral("formula")))
+    if (a.formula)
         return formulaWithoutValue();
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// The rows of a sheet, also those inside row groups and header rows, from `row` + 1 on.
-// `groups` counts the groups they stand in.
-void readOdsRows(QXmlStreamReader &xml, SheetCells &cells, int &row, int groups = 0)
-{
-    while (xml.readNextStartElement()) {
-        if (isElement(xml, TableNs, u"table-header-rows") || isElement(xml, TableNs, u"table-row-group")
-            || isElement(xml, TableNs, u"table-rows")) {
-            if (groups > 100) // a spreadsheet program nests a few; a file nesting more is no sheet
-                damaged(QStringLiteral("skupiny řádků jeho listu jsou vnořené příliš hluboko"));
-            readOdsRows(xml, cells, row, groups + 1);
-            continue;
-        }
-        if (!isElement(xml, TableNs, u"table-row")) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        const int rows = repeatCount(xml.attributes(), QLatin1String("number-rows-repeated"));
-        std::vector<std::pair<int, QVariant>> values;
-        int column = 0;
-        while (xml.readNextStartElement()) {
-            if (!isElement(xml, TableNs, u"table-cell") && !isElement(xml, TableNs, u"covered-table-cell")) {
-                xml.skipCurrentElement();
-                continue;
-            }
-            const int columns = repeatCount(xml.attributes(), QLatin1String("number-columns-repeated"));
-            const QVariant value = readOdsCell(xml);
-            if (!value.isNull() && column + qint64(columns) > MaxColumns)
-                damaged(QStringLiteral("jeho list sahá za poslední sloupec, který sešit může mít"));
-            for (int i = 0; i < columns && !value.isNull(); ++i)
-                values.emplace_back(column + 1 + i, value);
-            column = std::min(column + columns, MaxColumns + 1);
-        }
-        for (int i = 0; i < rows && !values.empty(); ++i) {
-            for (const auto &[c, value] : values)
-                cells.put(row + 1 + i, c, value);
-        }
-        row = std::min(row + rows, MaxRows + 1);
-    }
-}
+// The first sheet <table:table>: its rows, also those inside row groups and header rows; of a
+// row, its cells, repeated as their attributes say; of a cell, its paragraphs' texts with
+// their spaces, tabs and line breaks, its notes left out.
+class OdsContentEvents : public XmlEvents {
+public:
+    explicit OdsContentEvents(SheetCells &cells) : m_cells(cells) {}
+    bool foundSheet() const { return m_tableDepth > 0; }
+    bool finished() const override { return m_done; }
 
-void readOds(const ZipArchive &zip, SheetCells &cells)
-{
-    bool sheet = false;
-    zip.readXml(QStringLiteral("content.xml"), [&](QXmlStreamReader &xml) {
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && isElement(xml, TableNs, u"table")) {
-                sheet = true;
-                int row = 0;
-                readOdsRows(xml, cells, row);
-                return; // the first sheet only
-            }
+    void start(std::string_view ns, std::string_view name, const char **attributes) override
+    {
+        ++m_depth;
+        if (m_skipDepth > 0 || m_done)
+            return;
+        const bool table = ns == TableNs;
+        if (m_tableDepth == 0) {
+            if (table && name == "table")
+                m_tableDepth = m_depth;
+        } else if (m_paragraphDepth > 0) {
+            paragraphElement(ns, name, attributes);
+        } else if (m_cell) {
+            if (ns == TextNs && name == "p")
+                beginParagraph();
+            else
+                skip(); // notes, drawings
+        } else if (m_rowDepth > 0) {
+            if (table && (name == "table-cell" || name == "covered-table-cell"))
+                beginCell(attributes);
+            else
+                skip();
+        } else if (table && (name == "table-header-rows" || name == "table-row-group" || name == "table-rows")) {
+            if (m_groups > 100) // a spreadsheet program nests a few; a file nesting more is no sheet
+                damaged(QStringLiteral("skupiny řádků jeho listu jsou vnořené příliš hluboko"));
+            ++m_groups;
+        } else if (table && name == "table-row") {
+            m_rowDepth = m_depth;
+            m_rows = repeatCount(attributes, "number-rows-repeated");
+            m_values.clear();
+            m_column = 0;
+        } else {
+            skip();
         }
-    });
-    if (!sheet)
+    }
+    void end() override
+    {
+        const int depth = m_depth--;
+        if (m_done || m_tableDepth == 0)
+            return;
+        if (m_skipDepth > 0) {
+            if (depth == m_skipDepth)
+                m_skipDepth = 0;
+        } else if (m_paragraphDepth > 0) {
+            if (depth == m_paragraphDepth)
+                m_paragraphDepth = 0;
+        } else if (m_cell) {
+            endCell();
+        } else if (m_rowDepth > 0) {
+            endRow();
+        } else if (depth == m_tableDepth) {
+            m_done = true; // the first sheet only
+        } else {
+            --m_groups;
+        }
+    }
+    void text(std::string_view utf8) override
+    {
+        if (m_paragraphDepth > 0 && m_skipDepth == 0)
+            m_text.append(utf8, place());
+    }
+
+private:
+    TextPlace place() const { return {-1, m_row + 1, m_column + 1}; }
+    void skip() { m_skipDepth = m_depth; }
+    void beginCell(const char **attributes)
+    {
+        m_cell.emplace(attributes);
+        m_text.clear();
+        m_paragraphs = 0;
+    }
+    void beginParagraph()
+    {
+        if (m_paragraphs++ > 0)
+            m_text.append(1, '\n', place());
+        m_paragraphDepth = m_depth;
+    }
+    void paragraphElement(std::string_view ns, std::string_view name, const char **attributes)
+    {
+        if (ns == TextNs && name == "s") {
+            const char *c = attribute(attributes, TextNs, "c");
+            m_text.append(size_t(c ? std::clamp(cNumber<int>(QString::fromUtf8(c)), 1, 1000) : 1), ' ', place());
+            skip();
+        } else if (ns == TextNs && name == "tab") {
+            m_text.append(1, '\t', place());
+            skip();
+        } else if (ns == TextNs && name == "line-break") {
+            m_text.append(1, '\n', place());
+            skip();
+        } else if ((ns == TextNs && name == "note") || (ns == OfficeNs && name == "annotation")) {
+            skip();
+        } // a span or a link: its text counts
+    }
+    void endCell()
+    {
+        const QVariant value = odsValue(*m_cell, m_text.take());
+        const int columns = m_cell->columns;
+        m_cell.reset();
+        const bool empty = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+        if (!empty) {
+            if (m_column + qint64(columns) > Limits::Columns)
+                damaged(QStringLiteral("jeho list sahá za poslední sloupec, který sešit může mít"));
+            const Kept kept = m_cells.keep(value, place());
+            for (int i = 0; i < columns; ++i)
+                m_values.emplace_back(m_column + 1 + i, kept);
+        }
+        m_column = std::min(m_column + columns, Limits::Columns + 1);
+    }
+    void endRow()
+    {
+        m_rowDepth = 0;
+        for (int i = 0; i < m_rows && !m_values.empty(); ++i) {
+            for (const auto &[column, value] : m_values)
+                m_cells.put(m_row + 1 + i, column, value);
+        }
+        m_row = std::min(m_row + m_rows, Limits::Rows + 1);
+    }
+
+    SheetCells &m_cells;
+    int m_depth = 0;
+    int m_skipDepth = 0;  // of an element left out whole; 0 outside one
+    int m_tableDepth = 0; // of the first sheet; 0 before it
+    bool m_done = false;
+    int m_groups = 0; // row groups open
+    // The row being read: its depth (0 outside one), repeat count and cells.
+    int m_rowDepth = 0;
+    int m_rows = 1;
+    int m_row = 0; // rows before it
+    int m_column = 0; // columns before the cell
+    std::vector<std::pair<int, Kept>> m_values;
+    // The cell being read: its attributes, its text and paragraphs.
+    std::optional<OdsCell> m_cell;
+    // A text has no escapes: each character takes a byte at least, three for three bytes.
+    GatheredText m_text{3};
+    int m_paragraphs = 0;
+    int m_paragraphDepth = 0; // 0 outside a paragraph
+};
+
+void readOds(const ZipArchive &zip, SheetCells &cells, ReadTicker &ticker)
+{
+    const QString content = QStringLiteral("content.xml");
+    ticker.setTotal(std::min(zip.size(content), Limits::SheetBytes));
+    OdsContentEvents events(cells);
+    zip.readXml({content, Part::Sheet, Limits::SheetBytes}, events);
+    if (!events.foundSheet())
         damaged(QStringLiteral("nemá žádný list"));
 }
 
 } // namespace
 
-std::unique_ptr<MemoryWorksheet> ReadWorksheet(const QString &path)
+std::unique_ptr<MemoryWorksheet> ReadWorksheet(const QString &path, const ReadProgress &progress)
 {
     const QString notWorkbook = QStringLiteral("Soubor není sešit .xlsx ani .ods");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EWorksheetError(QStringLiteral("Soubor nelze otevřít"), EWorksheetError::NotWorkbook);
     file.close();
-    const ZipArchive zip(path);
+    ReadTicker ticker(progress);
+    ticker.tick();
+    const ZipArchive zip(path, ticker);
     if (!zip.isOpen())
         throw EWorksheetError(notWorkbook, EWorksheetError::NotWorkbook);
     auto sheet = std::make_unique<MemoryWorksheet>();
-    SheetCells cells(*sheet);
+    SheetCells cells(*sheet, ticker);
     if (zip.head(QStringLiteral("mimetype"), 64).startsWith("application/vnd.oasis.opendocument.spreadsheet"))
-        readOds(zip, cells);
+        readOds(zip, cells, ticker);
     else if (zip.contains(QStringLiteral("_rels/.rels")))
-        readXlsx(zip, cells);
+        readXlsx(zip, cells, ticker);
     else
         throw EWorksheetError(notWorkbook, EWorksheetError::NotWorkbook);
+    // The shared-text table, freed in small pieces, goes back to the system before the
+    // sheet puts cells given out of order in order, which takes half as much again.
+    TrimFreedMemory();
     return sheet;
 }

@@ -23,9 +23,12 @@
 #include "support/TestDatabase.h"
 #include "support/DesktopLocale.h"
 #include "support/TestFiles.h"
+#include "support/HostileWorkbooks.h"
 
 #include <QDateEdit>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -374,6 +377,30 @@ QString Workbook(const char *name)
     return folder.filePath(QString::fromLatin1(name));
 }
 
+// Hostile workbooks, made once per run into a folder of their own: each just beyond one of
+// the reader's limits, or damaged, but for "longest.xlsx", whose name is as long as a cell's
+// text may be, and "longread.xlsx", which takes seconds to read.
+QString HostileWorkbook(const char *name)
+{
+    namespace Limits = WorkbookLimits;
+    static QTemporaryDir folder;
+    const auto path = [](const char *file) { return folder.filePath(QString::fromLatin1(file)); };
+    static bool made = WriteSharedTexts(path("longest.xlsx"), 1, Limits::TextLength)
+                       && WriteSharedTexts(path("emptytexts.xlsx"), Limits::SharedTexts + 1, 0)
+                       && WriteLongText(path("longtext.xlsx"), Limits::TextLength + 1)
+                       && WriteSharedTexts(path("alltexts.xlsx"), Limits::TextsLength / Limits::TextLength + 1,
+                                           Limits::TextLength)
+                       && WriteOdsBlanks(path("blanks.ods"), Limits::TextLength + 1)
+                       && WriteInflatingSheet(path("gigabytes.xlsx"), 5'000'000'000)
+                       && WriteInflatingSheet(path("lying.xlsx"), 5'000'000'000, 100'000)
+                       && WriteDeepSheet(path("deep.xlsx"), 1001)
+                       && WriteOdsWithDtd(path("dtd.ods"))
+                       && WriteLongRead(path("longread.xlsx"), 30'000'000);
+    if (!made)
+        qWarning("The hostile workbooks could not be made");
+    return path(name);
+}
+
 // The values of the sheet XML of an .xlsx workbook: numbers, shared-text indices.
 QStringList SheetXmlValues(const QString &path)
 {
@@ -387,8 +414,10 @@ QStringList SheetXmlValues(const QString &path)
 }
 
 // Imports the workbook through the windows as the clerk does, on a list of the table,
-// adding or replacing; the window that told how it went.
-ShownWindow ImportThroughWindows(const QString &path, ExchangeTable table, ImportMode mode)
+// adding or replacing; the window that told how it went. `during` sees the progress window
+// first.
+ShownWindow ImportThroughWindows(const QString &path, ExchangeTable table, ImportMode mode,
+                                 std::function<void(QDialog *)> during = {})
 {
     BrowseQuery list;
     list.setSql(table == ExchangeTable::Customers ? CustomerListSql() : VideoListSql());
@@ -396,7 +425,7 @@ ShownWindow ImportThroughWindows(const QString &path, ExchangeTable table, Impor
     TFormImportExport exchange(table, list);
     exchange.show();
     (mode == ImportMode::Replace ? exchange.RadioButtonImportDelete : exchange.RadioButtonImportAdd)->setChecked(true);
-    ModalAnswers answers({ChooseFile(path), RunProgress(), Accept()});
+    ModalAnswers answers({ChooseFile(path), RunProgress(std::move(during)), Accept()});
     QTest::mouseClick(exchange.ButtonStart, Qt::LeftButton);
     return answers.shown().value(1);
 }
@@ -626,6 +655,43 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EWorksheetError, ReadWorksheet(dir.filePath(QStringLiteral("neni.xlsx"))));
     }
 
+    // A sheet in memory gives back each value as it was given, a cell's last one, whatever
+    // the order: a cell given twice, one emptied, one given before those above it, an empty
+    // text, texts that fill its blocks of characters and one longer than a block.
+    void memorySheet()
+    {
+        const QVariant values[] = {
+            44.35, true, 7.0, QStringLiteral(""), QDateTime(QDate(2024, 2, 1), QTime(10, 30, 15, 250)),
+            QStringLiteral("Žluťoučký kůň"),
+            QVariant::fromValue(CellProblem{QStringLiteral("vzorec bez hodnoty")}), qint64(42),
+            QDateTime(QDate(2024, 2, 1), QTime(10, 30), Qt::UTC), QString(2'000'000, QLatin1Char('y'))};
+        MemoryWorksheet sheet;
+        const int columns = int(std::size(values));
+        for (int column = 1; column <= columns; ++column)
+            sheet.setValue(3, column, values[column - 1]);
+        sheet.setValue(2, 1, QStringLiteral("dříve"));
+        sheet.setValue(3, 1, false);
+        sheet.setValue(3, 2, QVariant());
+        sheet.setCell(3, 3, QString()); // an empty text empties the cell too
+        for (int row = 4; row <= 70; ++row)
+            sheet.setValue(row, 1, QString(32767, QChar(u'a' + row % 26)));
+        QCOMPARE(sheet.rowCount(), 70);
+        QCOMPARE(sheet.cell(2, 1), QVariant(QStringLiteral("dříve")));
+        QCOMPARE(sheet.cell(3, 1), QVariant(false));
+        QVERIFY(sheet.cell(3, 2).isNull());
+        QVERIFY(sheet.cell(3, 3).isNull());
+        for (int column = 4; column <= columns; ++column) {
+            const QVariant cell = sheet.cell(3, column);
+            QCOMPARE(cell.metaType(), values[column - 1].metaType());
+            QCOMPARE(cell, values[column - 1]);
+        }
+        for (int row = 4; row <= 70; ++row)
+            QCOMPARE(sheet.cell(row, 1), QVariant(QString(32767, QChar(u'a' + row % 26))));
+        QVERIFY(sheet.cell(1, 1).isNull());
+        QVERIFY(sheet.cell(3, columns + 1).isNull());
+        QVERIFY(sheet.cell(71, 1).isNull());
+    }
+
     // The C library writes and reads numbers with a decimal point on every desktop, while
     // what the clerk sees stays Czech.
     void cLibraryNumbers()
@@ -697,12 +763,12 @@ private Q_SLOTS:
         QTest::newRow("no sheet") << "nosheet.xlsx" << 0 << 0 << QVariant()
                                   << "Sešit je poškozený: chybí jeho první list (xl/worksheets/sheet1.xml)";
         QTest::newRow("check sum") << "crc.xlsx" << 0 << 0 << QVariant()
-                                   << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
+                                   << "Sešit je poškozený: jeho list nelze přečíst";
         // Hostile sheets are refused before they take the time and memory they ask for.
         QTest::newRow("entities") << "entities.xlsx" << 0 << 0 << QVariant()
-                                  << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
+                                  << "Sešit je poškozený: jeho list nelze přečíst";
         QTest::newRow("long markup") << "longmarkup.xlsx" << 0 << 0 << QVariant()
-                                     << "Sešit je poškozený: jeho část xl/worksheets/sheet1.xml nelze přečíst";
+                                     << "Sešit je poškozený: jeho list nelze přečíst";
     }
     void readWorkbooks()
     {
@@ -789,6 +855,89 @@ private Q_SLOTS:
             Exec(videos ? QStringLiteral("DELETE FROM tab_video WHERE VIDEO>=21")
                         : QStringLiteral("DELETE FROM tab_zakaznik WHERE ZAKAZNIK>=7"));
         }
+    }
+
+    // Workbooks made to cost the desk its memory or its time: each refused naming what is
+    // too large or why it is damaged, the table as it was, with "vymazána"; a name as long
+    // as a cell's text may be is read and cut to its column.
+    void hostileWorkbooks_data() { AddEngineRows(); }
+    void hostileWorkbooks()
+    {
+        QFETCH(Engine, engine);
+        LoggedInDesk desk(engine);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        addCustomers();
+        const QString everyRow = QStringLiteral("SELECT * FROM tab_zakaznik ORDER BY 1");
+        const QStringList before = TestRows(everyRow);
+        const struct {
+            const char *file;
+            const char *refusal;
+        } cases[] = {
+            {"emptytexts.xlsx", "jeho tabulka textů má přes 4 000 000 textů"},
+            {"longtext.xlsx", "sdílený text č. 0 má přes 32 767 znaků"},
+            {"alltexts.xlsx", "jeho texty mají přes 64 000 000 znaků"},
+            {"blanks.ods", "text buňky B1 má přes 32 767 znaků"},
+            {"gigabytes.xlsx", "rozbalený list má přes 500 MB"},
+            {"lying.xlsx", "jeho list nelze přečíst"},
+            {"deep.xlsx", "prvky jeho listu jsou vnořené příliš hluboko"},
+            {"dtd.ods", "jeho list nelze přečíst"},
+        };
+        for (const auto &c : cases) {
+            const ShownWindow shown =
+                ImportThroughWindows(HostileWorkbook(c.file), ExchangeTable::Customers, ImportMode::Replace);
+            QVERIFY2(shown.text == QStringLiteral("Import dat neproběhl v pořádku..."),
+                     qPrintable(QStringLiteral("%1: %2 %3").arg(c.file, shown.text, shown.detail)));
+            QCOMPARE(shown.detail, QStringLiteral("Sešit je poškozený: ") + QString::fromUtf8(c.refusal)
+                                       + QStringLiteral("\nŽádná data nebyla naimportována..."));
+            QCOMPARE(TestRows(everyRow), before);
+        }
+        const ShownWindow shown =
+            ImportThroughWindows(HostileWorkbook("longest.xlsx"), ExchangeTable::Customers, ImportMode::Replace);
+        QCOMPARE(shown.text, QStringLiteral("Import dat byl dokončen v pořádku..."));
+        QCOMPARE(TestRows(QStringLiteral("SELECT ZAKAZNIK, JMENO FROM tab_zakaznik")),
+                 QStringList{QStringLiteral("7|") + QString(32, QLatin1Char('x'))});
+    }
+
+    // "Přerušit", pressed by its key while a long workbook is read, stops the reading: the
+    // window shows that it reads from the start, and the import ends as stopped (read to
+    // its end, the workbook would be refused as damaged), nothing changed.
+    void stopReading_data() { AddEngineRows(); }
+    void stopReading()
+    {
+        QFETCH(Engine, engine);
+        LoggedInDesk desk(engine);
+        QVERIFY2(desk.isReady(), qPrintable(desk.error()));
+        addCustomers();
+        const QStringList before = TableRows(QStringLiteral("tab_zakaznik"));
+        QElapsedTimer sinceKey;
+        QString caption;
+        bool shownWhenRead = false;
+        int barMaximum = 0;
+        const auto pressWhileReading = [&](QDialog *dialog) {
+            QObject::connect(dialog, &QWidget::windowTitleChanged, dialog, [&, dialog](const QString &title) {
+                if (title != QStringLiteral(" Načítám sešit...") || sinceKey.isValid())
+                    return;
+                shownWhenRead = dialog->isVisible();
+                QTimer::singleShot(500, dialog, [&, dialog] {
+                    caption = dialog->windowTitle();
+                    barMaximum = dialog->findChild<QProgressBar *>(QStringLiteral("ProgressBar"))->maximum();
+                    sinceKey.start();
+                    KeyTo(dialog, Qt::Key_Escape);
+                });
+            });
+        };
+        const ShownWindow shown = ImportThroughWindows(HostileWorkbook("longread.xlsx"), ExchangeTable::Customers,
+                                                       ImportMode::Replace, pressWhileReading);
+        const qint64 stopped = sinceKey.isValid() ? sinceKey.elapsed() : -1;
+        QVERIFY2(shown.text == QStringLiteral("Import dat byl přerušen uživatelem..."),
+                 qPrintable(shown.text + QLatin1Char(' ') + shown.detail));
+        QCOMPARE(shown.detail, QStringLiteral("Žádná data nebyla naimportována..."));
+        QVERIFY(shownWhenRead);
+        QCOMPARE(caption, QStringLiteral(" Načítám sešit..."));
+        QCOMPARE(barMaximum, 100); // the bar shows the share read
+        qInfo("the import ended %lld ms after the key", stopped);
+        QVERIFY2(stopped >= 0 && stopped < 5000, qPrintable(QString::number(stopped)));
+        QCOMPARE(TableRows(QStringLiteral("tab_zakaznik")), before);
     }
 
     // A row the database refuses (here: its number, which another desk took meanwhile)
