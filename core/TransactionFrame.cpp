@@ -21,7 +21,9 @@ int g_frameDepth = 0;
 void execSql(const QString &text)
 {
     QSqlQuery q(CurrentConnection());
-    if (!q.exec(text))
+    bool ok = false;
+    RunWaited(text, [&] { ok = q.exec(text); });
+    if (!ok)
         ThrowStatementError(q.driver(), q.lastError(), text);
 }
 

@@ -260,6 +260,7 @@ QVariantList BrowseQuery::conditionRow(const QString &selectPart)
     QSqlQuery q = ExecReadingQuery(text, CommandMarkers(text), m_params);
     QueryRows rows(q, CurrentServer()->dialect());
     read(rows);
+    Release(q);
     return row;
 }
 
@@ -348,7 +349,7 @@ void BrowseQuery::runPlain()
     QSqlQuery q = ExecReadingQuery(text, m_markers, m_params);
     QueryRows rows(q, CurrentServer()->dialect());
     Rows read = readFrom(rows);
-    q.finish();
+    Release(q);
     show(std::move(read));
 }
 
