@@ -627,9 +627,9 @@ void PostgresServer::backup(const QString &path)
     WorkFile temp(target, "tmp");
     QString output;
     const int rc = runTool(QStringLiteral("pg_dump"),
-                           {QStringLiteral("-w"), QStringLiteral("-Fc"), QStringLiteral("-h"), m_host,
-                            QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-U"), m_user,
-                            QStringLiteral("-f"), temp.path(), checkedName(m_databaseName)},
+                           {QStringLiteral("-w"), QStringLiteral("-Fc"), QStringLiteral("-f"), temp.path(),
+                            QStringLiteral("-d"),
+                            DeskConnectionString(m_host, m_port, m_user, checkedName(m_databaseName))},
                            &output);
     if (rc != 0)
         throw EDatabaseError(output.isEmpty() ? QStringLiteral("Záloha selhala") : output);
@@ -766,9 +766,8 @@ void PostgresServer::restore(const QString &path)
         const int rc = runTool(QStringLiteral("pg_restore"),
                                {QStringLiteral("-w"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                                 QStringLiteral("--exit-on-error"),
-                                QStringLiteral("--single-transaction"), QStringLiteral("-h"), m_host,
-                                QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-U"), m_user,
-                                QStringLiteral("-d"), staging, path},
+                                QStringLiteral("--single-transaction"), QStringLiteral("-d"),
+                                DeskConnectionString(m_host, m_port, m_user, staging), path},
                                &output);
         if (rc != 0)
             throw EDatabaseError(output.isEmpty() ? QStringLiteral("Obnova selhala") : output);
