@@ -6,6 +6,8 @@
 // process is stopped, and skips its daily backup with a log line when the server does not
 // answer at all. Every stopped process is resumed on every way out of a row. It runs alone:
 // it stops the test server's own process too.
+#include "catalogue/UCustomerPage.h"
+#include "catalogue/UFilter.h"
 #include "core/Log.h"
 #include "core/UBackup.h"
 #include "core/UValmedo.h"
@@ -28,6 +30,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QTest>
@@ -350,6 +354,55 @@ private slots:
         QVERIFY2(log.at(log.size() - 2).contains(QStringLiteral("] neproběhlo: spojení s databází je přerušeno (")),
                  qPrintable(log.at(log.size() - 2)));
         QCOMPARE(QDir(desk.db.scratchDir()).entryList(QDir::Files), QStringList());
+    }
+
+    // A customer list filtered by the clerk's condition when the server restarts: Ctrl+R
+    // while the server is down says that the connection went (not the filter's warning), and
+    // the list keeps its condition; once the server is back, Ctrl+R reads the list again
+    // under it.
+    void freeFilterKeptOverARestart()
+    {
+        WaitDesk desk;
+        QVERIFY2(desk.loggedIn(), qPrintable(desk.error()));
+        TCustomerPage *page = desk.window()->customerPage();
+        const QString condition = QStringLiteral("WHERE tab_zakaznik.ZAKAZNIK = 2");
+        {
+            ModalAnswers answers({Fill(
+                [&](QDialog *dialog) {
+                    auto *filter = qobject_cast<TFormFilter *>(dialog);
+                    filter->SQLMemo->selectAll();
+                    QTest::keyClicks(filter->SQLMemo, condition);
+                    QTest::mouseClick(filter->ButtonApply, Qt::LeftButton);
+                },
+                ClickButton(QStringLiteral("ButtonClose")))});
+            ActivateDesk();
+            KeyToDesk(Qt::Key_F5);
+            QTest::mouseClick(page->ButtonCustomerFilter, Qt::LeftButton);
+            QCOMPARE(answers.pending(), 0);
+        }
+        QCOMPARE(ListedNumbers(*page->ADOQueryCustomer), QList<qint64>{2});
+        const QString where = page->ADOQueryCustomer->wherePart();
+
+        QString error;
+        QVERIFY2(StopPgTestServer(&error), qPrintable(error));
+        {
+            ModalAnswers answers({ClickButton(QStringLiteral("ButtonOk"))});
+            ActivateDesk();
+            KeyToDesk(Qt::Key_R, Qt::ControlModifier);
+            QCOMPARE(answers.pending(), 0);
+            const QStringList warnings = Warnings(answers);
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(warnings.first().startsWith(Lost + QStringLiteral(" / ")), qPrintable(warnings.first()));
+        }
+        QCOMPARE(page->ADOQueryCustomer->wherePart(), where);
+        QVERIFY2(StartPgTestServer(&error), qPrintable(error));
+        {
+            ModalAnswers answers;
+            KeyToDesk(Qt::Key_R, Qt::ControlModifier);
+            QCOMPARE(Warnings(answers), QStringList());
+        }
+        QCOMPARE(page->ADOQueryCustomer->wherePart(), where);
+        QCOMPARE(ListedNumbers(*page->ADOQueryCustomer), QList<qint64>{2});
     }
 
     // The program's connection bounds how long what it sent may wait for the server's

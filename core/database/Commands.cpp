@@ -205,6 +205,13 @@ void Release(QSqlQuery &query)
     ReleaseWaited([&query] { query = QSqlQuery(); });
 }
 
+void ConfirmConnection()
+{
+    CheckBeforeWrite();
+    QSqlQuery q = ExecReadingQuery(QStringLiteral("SELECT 1"), {}, {});
+    Release(q);
+}
+
 QSqlQuery PrepareQuery(const QString &text, const QStringList &markers,
                        const QHash<QString, QVariant> &values)
 {

@@ -74,6 +74,10 @@ QSqlQuery PrepareQuery(const QString &text, const QStringList &markers,
 // Runs a prepared query with its bound values; throws EDatabaseError with the
 // driver's text when it fails.
 void ExecQueryOrThrow(QSqlQuery &query, const QString &what);
+// Asks the server of the program's connection for an answer to a statement that reads
+// nothing: EConnectionLost when the connection is gone (also when it was found gone before
+// and cannot be opened again), EDatabaseError when the server refuses.
+void ConfirmConnection();
 // Frees a query of the program's connection, leaving it empty, where the desk waits for the
 // server: on PostgreSQL freeing a prepared statement is a statement of its own. Never throws.
 void Release(QSqlQuery &query);
