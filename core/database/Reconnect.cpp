@@ -119,7 +119,7 @@ void ThrowStatementError(const QSqlDriver *driver, const QSqlError &error, const
         if (!gone.isEmpty())
             LoseConnection(*server, gone);
     }
-    throw EDatabaseError(text);
+    throw EServerRefused(text);
 }
 
 void CheckBeforeWrite()

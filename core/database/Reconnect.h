@@ -20,7 +20,7 @@ class QSqlError;
 void EnsureConnection();
 
 // Throws the error of a statement that failed through `driver` (error's text, or `what`
-// when it has none): EConnectionLost when the connection is gone, EDatabaseError otherwise.
+// when it has none): EConnectionLost when the connection is gone, EServerRefused otherwise.
 [[noreturn]] void ThrowStatementError(const QSqlDriver *driver, const QSqlError &error, const QString &what);
 
 // Runs `work`, the driver's calls of one statement of the program's connection (`statement`,
