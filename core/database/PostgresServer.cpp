@@ -198,7 +198,7 @@ bool PostgresServer::runWaited(const std::function<void()> &work)
     if (!m_statements)
         m_statements = std::make_unique<ServerThread>();
     m_gaveUp = false;
-    m_statements->run(work, QStringLiteral("Čeká se na odpověď databázového serveru... (Esc přeruší)"),
+    m_statements->run(work, QStringLiteral("Čeká se na databázový server... (Esc přeruší)"),
                       [this] { giveUpStatement(); });
     return !m_gaveUp;
 }
