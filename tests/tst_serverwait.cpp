@@ -207,7 +207,7 @@ void EndProgram(ModalAnswers &answers, WaitDesk &desk)
     desk.desk->action(QStringLiteral("ActionClose"))->trigger();
 }
 
-enum class StoppedAt { Refresh, BeforeCommit, AtCommit };
+enum class StoppedAt { Refresh, BeforeCommit, AtCommit, ReturnAtCommit };
 
 } // namespace
 
@@ -249,6 +249,11 @@ private slots:
             << QStringList{LendFailed + QStringLiteral(" / Nelze zjistit, zda bylo půjčení zapsáno: ověřte to v deníku "
                                                        "dokladů."),
                            gaveUp};
+        QTest::newRow("at a return's commit")
+            << StoppedAt::ReturnAtCommit
+            << QStringList{QStringLiteral("Transakce vracení skončila s chybou... / Nelze zjistit, zda bylo vrácení "
+                                          "zapsáno: ověřte to v deníku dokladů."),
+                           gaveUp};
     }
     void escEndsTheWait()
     {
@@ -256,6 +261,12 @@ private slots:
         QFETCH(QStringList, warnings);
         WaitDesk desk;
         QVERIFY2(desk.loggedIn(), qPrintable(desk.error()));
+        if (at == StoppedAt::ReturnAtCommit) {
+            ModalAnswers lent;
+            LendByKeys(lent, 1, {{1, 1}, {2, 1}}, false);
+            QCOMPARE(lent.pending(), 0);
+            QCOMPARE(Warnings(lent), QStringList());
+        }
         const qint64 pid = DeskServerProcess();
         StoppedProcess process;
         QElapsedTimer took;
@@ -269,12 +280,17 @@ private slots:
         } else {
             const QString statement = at == StoppedAt::BeforeCommit ? QStringLiteral("INSERT INTO tab_pujckydetail")
                                                                     : QStringLiteral("COMMIT");
+            // The process stops as the statement goes out, whatever the machine's speed.
             SetStatementHook([&](const QString &text) {
                 if (text.startsWith(statement) && !process.stopped() && process.stop(pid))
                     took.start();
             });
-            LendByKeys(answers, 1, {{1, 1}, {2, 1}}, false, nullptr,
-                       {ClickButton(QStringLiteral("ButtonOk")), ClickButton(QStringLiteral("ButtonOk"))});
+            const QList<Answer> warningsSeen{ClickButton(QStringLiteral("ButtonOk")),
+                                             ClickButton(QStringLiteral("ButtonOk"))};
+            if (at == StoppedAt::ReturnAtCommit)
+                ReturnByKeys(answers, 1, true, false, nullptr, warningsSeen);
+            else
+                LendByKeys(answers, 1, {{1, 1}, {2, 1}}, false, nullptr, warningsSeen);
             SetStatementHook({});
             QVERIFY(process.stopped());
         }
