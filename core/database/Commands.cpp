@@ -47,7 +47,6 @@ void ReleaseWaited(const std::function<void()> &drop)
     }
 }
 
-
 } // namespace
 
 QStringList CommandMarkers(const QString &text)
