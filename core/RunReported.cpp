@@ -21,7 +21,7 @@ void Reported(const std::function<void()> &handler)
     } catch (const EDatabaseError &e) {
         ShowWarning(false, e.message(), QString());
     } catch (const std::exception &e) {
-        ShowWarning(false, QStringLiteral("Chyba programu..."), QString::fromLocal8Bit(e.what()));
+        ShowWarning(false, QString::fromLocal8Bit(e.what()), QString());
     }
 }
 
