@@ -27,6 +27,7 @@ void ReadProposalRows(const QString &text, const QString &marker, const QString 
     // driver's own copies.
     QSqlQuery rows = ExecReadingQuery(text, {marker}, {{marker, SqlDialect::likeBegin(typed)}});
     CatalogueDialect().readRows(rows, std::vector<bool>(size_t(rows.record().count()), false), store);
+    Release(rows);
 }
 
 qint64 LowestFreeNumber(const QString &table, const QString &column)

@@ -161,6 +161,7 @@ QSet<qint64> TableKeys(ExchangeTable table)
     QSet<qint64> keys;
     while (q.next())
         keys.insert(q.value(0).toLongLong());
+    Release(q);
     return keys;
 }
 

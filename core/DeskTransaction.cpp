@@ -9,22 +9,43 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace {
+
+// Runs one statement of the transaction's frame where the server is waited for; false with
+// the driver's error in *error.
+bool Frame(const QString &statement, const std::function<bool()> &run, QSqlError *error,
+           const std::function<QSqlError()> &lastError)
+{
+    bool ok = false;
+    RunWaited(statement, [&] {
+        ok = run();
+        if (!ok)
+            *error = lastError();
+    });
+    return ok;
+}
+
+} // namespace
+
 DeskTransaction::DeskTransaction(Lock lock)
     : m_refused(std::make_unique<RefusedCommandHold>())
 {
     QSqlDatabase db = CurrentConnection();
+    QSqlError error;
     if (lock == JournalLock) {
         const QStringList statements = CurrentServer()->dialect().journalLock();
         for (int i = 0; i < statements.size(); ++i) {
             QSqlQuery q(db);
-            if (!q.exec(statements.at(i))) {
+            const QString &statement = statements.at(i);
+            if (!Frame(statement, [&] { return q.exec(statement); }, &error, [&q] { return q.lastError(); })) {
                 if (i > 0) // the transaction is open: end it before the error goes on
-                    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-                ThrowStatementError(q.driver(), q.lastError(), statements.at(i));
+                    RunWaited(QStringLiteral("ROLLBACK"), [&db] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); });
+                ThrowStatementError(db.driver(), error, statement);
             }
         }
-    } else if (!db.transaction()) {
-        ThrowStatementError(db.driver(), db.lastError(), QStringLiteral("BEGIN"));
+    } else if (!Frame(QStringLiteral("BEGIN"), [&db] { return db.transaction(); }, &error,
+                      [&db] { return db.lastError(); })) {
+        ThrowStatementError(db.driver(), error, QStringLiteral("BEGIN"));
     }
     m_active = true;
     try {
@@ -53,10 +74,18 @@ void DeskTransaction::commit()
         throw;
     }
     QSqlDatabase db = CurrentConnection();
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
-        rollback();
-        ThrowStatementError(db.driver(), error, QStringLiteral("COMMIT"));
+    QSqlError error;
+    try {
+        if (!Frame(QStringLiteral("COMMIT"), [&db] { return db.commit(); }, &error, [&db] { return db.lastError(); })) {
+            rollback();
+            ThrowStatementError(db.driver(), error, QStringLiteral("COMMIT"));
+        }
+    } catch (const EConnectionLost &e) {
+        // The commit went out and its answer never came: the server may have written the
+        // work or not, and only the database can tell.
+        m_active = false;
+        m_refused->Release();
+        throw ECommitUnanswered(e.detail());
     }
     m_active = false;
     m_refused->Release();
@@ -67,6 +96,11 @@ void DeskTransaction::rollback()
     if (!m_active)
         return;
     m_active = false;
-    CurrentConnection().rollback();
+    QSqlDatabase db = CurrentConnection();
+    try {
+        RunWaited(QStringLiteral("ROLLBACK"), [&db] { db.rollback(); });
+    } catch (const EDatabaseError &) {
+        // Given up with the connection: the server rolls back what a lost session left.
+    }
     m_refused->Release();
 }

@@ -1,9 +1,17 @@
 #pragma once
+#include "core/database/Errors.h"
 #include "core/database/Reconnect.h"
 
 #include <memory>
 
 class RefusedCommandHold;
+
+// The commit of a desk transaction went to the server, but the connection was lost before
+// its answer came: the work may be written or not (a lend, a return: the journal tells).
+class ECommitUnanswered : public EConnectionLost {
+public:
+    using EConnectionLost::EConnectionLost;
+};
 
 // One change made at the desk (a new, edited or removed customer or video, a lend, a
 // return, an import) as one transaction of the program's connection. It begins on
@@ -22,7 +30,8 @@ public:
     DeskTransaction(const DeskTransaction &) = delete;
     DeskTransaction &operator=(const DeskTransaction &) = delete;
 
-    // Commits; throws EDatabaseError (after rolling back) when the server refuses.
+    // Commits; throws EDatabaseError (after rolling back) when the server refuses, and
+    // ECommitUnanswered when the connection went before the server's answer came.
     void commit();
     // Rolls back now; harmless when already ended.
     void rollback();

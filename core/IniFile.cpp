@@ -56,8 +56,7 @@ bool IniFile::load()
             m_unreadable = true;
             return false;
         }
-        if (TLog *log = MainLog())
-            log->AddLog(SetAsideLogText(m_fileName, aside));
+        AddLogNote(SetAsideLogText(m_fileName, aside));
         return true;
     }
     parse(DecodeText(bytes));

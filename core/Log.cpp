@@ -315,6 +315,29 @@ TLog *MainLog()
     return MainLogPointer();
 }
 
+namespace {
+
+std::function<void(const QString &)> &LogNoteSink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+
+} // namespace
+
+void AddLogNote(const QString &text)
+{
+    if (LogNoteSink())
+        LogNoteSink()(text);
+    else if (TLog *log = MainLog())
+        log->AddLog(text);
+}
+
+void SetLogNoteSink(std::function<void(const QString &)> sink)
+{
+    LogNoteSink() = std::move(sink);
+}
+
 quint32 TickCount()
 {
     if (TickSource())

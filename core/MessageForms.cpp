@@ -1,6 +1,8 @@
 #include "core/MessageForms.h"
 
 #include "core/DialogButton.h"
+#include "core/Modal.h"
+#include "core/database/Clock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -140,6 +142,30 @@ TFormWarning::TFormWarning()
 {
     LabelWarning = mainLabel();
     ButtonOk = addOkButton();
+    installEventFilter(this);
+    ButtonOk->installEventFilter(this);
+}
+
+void TFormWarning::showEvent(QShowEvent *event)
+{
+    TMessageForm::showEvent(event);
+    m_shown = InstalledModalAnswerer() ? QDateTime() : Now();
+}
+
+bool TFormWarning::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        if (m_shown.isValid() && m_shown.msecsTo(Now()) < KeysIgnoredMs)
+            return true;
+        m_shown = QDateTime();
+        break;
+    default:
+        break;
+    }
+    return TMessageForm::eventFilter(watched, event);
 }
 
 TFormProgress::TFormProgress()

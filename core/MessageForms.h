@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QDialog>
 #include <QPointer>
 
@@ -57,6 +58,19 @@ public:
     TFormWarning();
     QLabel *LabelWarning = nullptr;
     QPushButton *ButtonOk = nullptr;
+
+    // A warning comes while the clerk types or scans (a connection lost at the code just
+    // scanned): the keys of its first moment were meant for the window below, and a scanned
+    // code's Enter must not close it unseen. They are ignored. Not while the test seam
+    // (core/Modal.h) answers it: its keys come at once.
+    static constexpr int KeysIgnoredMs = 300;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QDateTime m_shown; // by the program's clock; invalid while keys count
 };
 
 class TFormProgress : public TMessageForm {

@@ -39,8 +39,10 @@ void PlayWave(const QString &fileName)
 
 namespace {
 
-// The wait window is shown once for nested calls and closes when the outermost one ends.
+// The wait window is shown once for nested calls and closes when the outermost one ends; an
+// inner call's end puts the text of the call around it back.
 int progressDepth = 0;
+QStringList progressTexts;
 // The window active before it: a platform that activated the wait window all the same
 // leaves no window active when it closes, and the clerk's window gets the keys back.
 QPointer<QWidget> activeBeforeProgress;
@@ -113,11 +115,13 @@ void ShowProgress(const QString &detail)
 {
     if (progressDepth > 0 && FormProgress) {
         ++progressDepth;
+        progressTexts << FormProgress->LabelSpecification->text();
         FormProgress->LabelSpecification->setText(DisplayText(detail));
         FormProgress->repaint();
         return;
     }
     progressDepth = 1;
+    progressTexts.clear();
     activeBeforeProgress = QApplication::activeWindow();
     auto *form = new TFormProgress;
     FormProgress = form;
@@ -147,8 +151,13 @@ void HideProgress()
 {
     if (progressDepth == 0)
         return;
-    if (--progressDepth > 0)
+    if (--progressDepth > 0) {
+        if (FormProgress && !progressTexts.isEmpty()) {
+            FormProgress->LabelSpecification->setText(progressTexts.takeLast());
+            FormProgress->repaint();
+        }
         return;
+    }
     delete FormProgress.data();
     if (activeBeforeProgress && !QApplication::activeWindow())
         activeBeforeProgress->activateWindow();

@@ -18,7 +18,8 @@ bool ShowQuestion(const QString &text, const QString &detail, bool yesIsDefault 
 // " Upozornění", modal. Shows nothing and plays nothing when `success` is true.
 void ShowWarning(bool success, const QString &text, const QString &detail);
 // " Čekejte", stay-on-top and painted before the call returns. Calls may nest: an inner
-// ShowProgress only changes the text, and the window closes at the outermost HideProgress;
+// ShowProgress only changes the text until its HideProgress puts the outer text back, and
+// the window closes at the outermost HideProgress;
 // a HideProgress with no window shown does nothing.
 void ShowProgress(const QString &detail);
 void HideProgress();

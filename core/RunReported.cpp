@@ -16,6 +16,8 @@ void Reported(const std::function<void()> &handler)
     } catch (const EConnectionLost &e) {
         DatabaseAction::lossShown();
         ShowWarning(false, e.message(), e.detail());
+    } catch (const EServerRefused &e) {
+        ShowWarning(false, EServerRefused::Warning(), e.message());
     } catch (const EDatabaseError &e) {
         ShowWarning(false, e.message(), QString());
     } catch (const std::exception &e) {

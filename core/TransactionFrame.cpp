@@ -28,7 +28,9 @@ std::optional<DeskTransaction> *g_frameTransaction = nullptr;
 void execSql(const QString &text)
 {
     QSqlQuery q(CurrentConnection());
-    if (!q.exec(text))
+    bool ok = false;
+    RunWaited(text, [&] { ok = q.exec(text); });
+    if (!ok)
         ThrowStatementError(q.driver(), q.lastError(), text);
 }
 

@@ -1,6 +1,7 @@
 #include "core/UBackup.h"
 
 #include "core/database/Errors.h"
+#include "core/database/Reconnect.h"
 #include "core/Grids.h"
 #include "core/Log.h"
 #include "core/Messages.h"
@@ -221,6 +222,17 @@ bool DailyBackup(const QString &folder)
                 log->AddLog(QStringLiteral("Zálohování [Denní] [%1] vynecháno: %2").arg(file, refused));
             return false;
         }
+    }
+    // A server that does not answer is not waited for at the closing: a connection found lost
+    // is opened again once, and when that fails the backup is left for the next closing.
+    try {
+        EnsureConnection();
+    } catch (const EConnectionLost &e) {
+        DatabaseAction::lossShown(); // said in the log, not in a window the closing would show
+        if (TLog *log = MainLog())
+            log->AddLog(QStringLiteral("Zálohování [Denní] [%1] neproběhlo: spojení s databází je přerušeno (%2)")
+                            .arg(file, e.detail()));
+        return false;
     }
     return backupAndVerify(QStringLiteral("Denní"), file);
 }

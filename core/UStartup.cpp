@@ -173,6 +173,7 @@ public:
     }
     ~Startup()
     {
+        SetLogNoteSink({});
         SetReconnectUserCheck({});
         freeWindows();
         SetCurrentServer(nullptr); // the run's connection ends with its windows
@@ -241,14 +242,16 @@ int Startup::run()
     NoteShownWindow(m_init);
     m_main = m_buildMainWindow();
     m_main->log()->LimitLog(LogKeptLines);
-    // What the engines report for the log (a new embedded server) follows the
-    // outcome of the step that made them report it.
-    SqlServer::setLogSink([init = m_init](const QString &line) {
+    // What the engines report for the log (a new embedded server), and a file of the
+    // program's set aside, follows the outcome of the step that made them report it.
+    const auto note = [init = m_init](const QString &line) {
         if (init)
             init->InitNote(line);
         else if (TLog *log = MainLog())
             log->AddLog(line);
-    });
+    };
+    SqlServer::setLogSink(note);
+    SetLogNoteSink(note);
 
     // 9-10.
     m_init->InitMessage(QStringLiteral("Start programu ") + ProgramTitle());

@@ -141,6 +141,9 @@ BackWrite WriteReturn(qint64 customer, const QList<BackLine> &lines, bool includ
         }
         ending(true);
         transaction.commit();
+    } catch (const ECommitUnanswered &e) {
+        result.outcome = BackWrite::Unanswered;
+        result.error = e.detail();
     } catch (const EDatabaseError &e) {
         // The guard has rolled back by now.
         result.outcome = BackWrite::Failed;
@@ -157,6 +160,7 @@ QList<LentVideo> LentLines(QSqlQuery rows)
     QList<LentVideo> lines;
     while (rows.next())
         lines.append({rows.value(0).toLongLong(), rows.value(1).toLongLong()});
+    Release(rows);
     return lines;
 }
 

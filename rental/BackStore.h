@@ -24,13 +24,16 @@ struct BackLine {
     int daysOver = 0;    // PRES
 };
 
-// How the writing of a return ended. Anything but Written has been rolled back whole.
+// How the writing of a return ended. Anything but Written and Unanswered has been rolled back
+// whole.
 struct BackWrite {
     enum Outcome {
         Written,
         VideoNotFound, // a video of the basket is no longer in the catalogue
         VideoNotLent,  // a video is no longer out with this customer (returned elsewhere)
         Failed,        // the database refused a statement or the commit
+        Unanswered,    // the commit went out, but the connection was lost before its answer
+                       // came (`error`): the return may be written or not, the journal tells
     };
     Outcome outcome = Written;
     // The number of the return document; null when the return stays out of the takings

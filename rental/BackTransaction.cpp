@@ -71,8 +71,11 @@ bool BackTransaction(TTableBack &basket, qint64 customer, bool include, const Ba
         // Nothing is locked any more while the clerk reads these.
         if (write.outcome == BackWrite::VideoNotFound || write.outcome == BackWrite::VideoNotLent)
             ShowInformation(RefusalText(write.outcome), VideoCaption(write.refused.video, write.refused.title));
+        // A commit whose answer never came is neither said to be done nor to be undone.
         ShowWarning(written, QStringLiteral("Transakce vracení skončila s chybou..."),
-                    QStringLiteral("Vracení videa neproběhlo..."));
+                    write.outcome == BackWrite::Unanswered
+                        ? QStringLiteral("Nelze zjistit, zda bylo vrácení zapsáno: ověřte to v deníku dokladů.")
+                        : QStringLiteral("Vracení videa neproběhlo..."));
     }
     QCoreApplication::processEvents();
 

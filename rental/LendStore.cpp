@@ -88,6 +88,10 @@ LendWriteResult WriteLendDocument(qint64 customer, const QList<LendDocumentLine>
             transaction->commit();
             return result;
         }
+    } catch (const ECommitUnanswered &e) {
+        result.outcome = LendWriteResult::Unanswered;
+        result.error = e.detail();
+        return result;
     } catch (const EDatabaseError &e) {
         result.outcome = LendWriteResult::Failed;
         result.error = e.message();
@@ -130,8 +134,12 @@ int CustomerOverdueLines(qint64 customer, const QDate &runDate)
 LinePrices MediumPrices(const QString &medium)
 {
     QSqlQuery prices = GetMediumPrices(medium);
-    if (!prices.next())
+    const bool found = prices.next();
+    const LinePrices read = found ? LinePrices{Money::fromVariant(prices.value(0)), Money::fromVariant(prices.value(1)),
+                                               Money::fromVariant(prices.value(2))}
+                                  : LinePrices{};
+    Release(prices);
+    if (!found)
         throw EDatabaseError(QStringLiteral("Nosič \"%1\" není v číselníku nosičů.").arg(medium));
-    return {Money::fromVariant(prices.value(0)), Money::fromVariant(prices.value(1)),
-            Money::fromVariant(prices.value(2))};
+    return read;
 }

@@ -23,7 +23,8 @@ struct LendDocumentLine {
     int days = 0;
 };
 
-// What became of a lend document. Everything but Written left nothing in the database.
+// What became of a lend document. Everything but Written and Unanswered left nothing in the
+// database.
 struct LendWriteResult {
     enum Outcome {
         Written,
@@ -31,6 +32,8 @@ struct LendWriteResult {
         VideoMissing,    // a video's row is gone (`line`)
         VideoOut,        // a video is out, also one that stands twice in the document (`line`)
         Failed,          // the server refused a statement (`error`)
+        Unanswered,      // the commit went out, but the connection was lost before its answer
+                         // came (`error`): the lend may be written or not, the journal tells
     };
     Outcome outcome = Failed;
     qint64 document = 0; // the number taken; 0 when the lend ended before taking one

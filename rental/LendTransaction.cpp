@@ -51,6 +51,7 @@ void ShowRefusal(const LendWriteResult &result, const LendCustomer &customer)
         break;
     case LendWriteResult::Written:
     case LendWriteResult::Failed:
+    case LendWriteResult::Unanswered:
         break;
     }
 }
@@ -92,8 +93,11 @@ qint64 LendTransaction(TLendDesk &desk)
     ShowRefusal(result, customer);
     LogTransaction(QStringLiteral("Půjčení"), start, result.document ? QVariant(result.document) : QVariant(),
                    result.written());
+    // A commit whose answer never came is neither said to be done nor to be undone.
     ShowWarning(result.written(), QStringLiteral("Transakce půjčení skončila s chybou..."),
-                QStringLiteral("Půjčení videa neproběhlo..."));
+                result.outcome == LendWriteResult::Unanswered
+                    ? QStringLiteral("Nelze zjistit, zda bylo půjčení zapsáno: ověřte to v deníku dokladů.")
+                    : QStringLiteral("Půjčení videa neproběhlo..."));
     progress.hide();
     basket.enableControls();
     QCoreApplication::processEvents();

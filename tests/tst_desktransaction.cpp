@@ -1,8 +1,10 @@
 #include "core/DeskTransaction.h"
+#include "core/RunReported.h"
 #include "core/database/Errors.h"
 #include "core/database/Commands.h"
 #include "core/database/SqlDialect.h"
 #include "core/database/SqlServer.h"
+#include "support/ModalAnswers.h"
 #include "support/TestDatabase.h"
 
 #include <QRegularExpression>
@@ -143,6 +145,31 @@ private Q_SLOTS:
 
     // Two desks never both take "the highest plus one": the second waits for the lock
     // until the first commits or rolls back, and then reads what the first left.
+    // A statement the database refuses, reported by a handler of the desk: the warning's
+    // first line is Czech, the engine's own text comes second. The program's own refusals
+    // keep their Czech text as the first line.
+    void refusalReportedInCzech_data() { AddEngineRows(); }
+    void refusalReportedInCzech()
+    {
+        OPEN_TEST_DATABASE(db);
+        ModalAnswers answers({ClickButton(QStringLiteral("ButtonOk")), ClickButton(QStringLiteral("ButtonOk"))});
+        RunReported([] {
+            SetCommand(QStringLiteral("INSERT INTO tab_nosic (NOSIC) VALUES ('DVD')"));
+            ExecCommand();
+        });
+        RunReported([] {
+            SetCommand(QStringLiteral("SELECT NOSIC FROM tab_nosic WHERE ID_NOSIC=99"));
+            ExecCommandValue();
+        });
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.shown().size(), 2);
+        QCOMPARE(answers.shown().at(0).text, QStringLiteral("Databáze ohlásila chybu..."));
+        QVERIFY2(answers.shown().at(0).detail.contains(engine == Engine::SQLite ? QLatin1String("UNIQUE")
+                                                                               : QLatin1String("duplicate key")),
+                 qPrintable(answers.shown().at(0).detail));
+        QCOMPARE(answers.shown().at(1).text, QStringLiteral("Příkaz nevrátil žádný řádek"));
+    }
+
     void journalLockMakesTheOtherDeskWait_data() { AddEngineFlagRows("commit", "rollback", "commit"); }
     void journalLockMakesTheOtherDeskWait()
     {

@@ -2,6 +2,7 @@
 #include "core/Messages.h"
 #include "core/Modal.h"
 #include "core/UStartup.h"
+#include "core/database/Clock.h"
 #include "support/ModalAnswers.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -299,6 +301,37 @@ private Q_SLOTS:
         ShowWarning(false, joined, joined);
         QCOMPARE(answers.shown().at(0).text, QStringLiteral("první,\ndruhý"));
         QCOMPARE(answers.shown().at(0).detail, QStringLiteral("první,\ndruhý"));
+    }
+
+    // A warning that comes while the clerk types or scans ignores the keys of its first
+    // 300 ms (a scanned code's Enter, a space, Esc): they leave it open, and Enter after that
+    // closes it. The program's clock is the test's, so that a busy machine does not matter.
+    void warningIgnoresTheKeysOfItsFirstMoment()
+    {
+        QDateTime now(QDate(2026, 12, 12), QTime(9, 0));
+        SetClock([&now] { return now; });
+        const auto realClock = qScopeGuard([] { SetClock({}); });
+        QStringList seen;
+        const auto press = [&](Qt::Key key, int atMs) {
+            now = QDateTime(QDate(2026, 12, 12), QTime(9, 0)).addMSecs(atMs);
+            QTest::keyClick(FormWarning->ButtonOk, key);
+            seen << QStringLiteral("%1 at %2 ms: %3").arg(QKeySequence(key).toString()).arg(atMs)
+                        .arg(FormWarning && FormWarning->isVisible() ? "open" : "closed");
+        };
+        QTimer::singleShot(0, [&] {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape})
+                press(key, 0);
+            press(Qt::Key_Return, TFormWarning::KeysIgnoredMs - 1);
+            press(Qt::Key_Return, TFormWarning::KeysIgnoredMs);
+        });
+        // A guard: a warning that stayed open would otherwise hold the test.
+        QTimer::singleShot(10000, [] {
+            if (FormWarning)
+                FormWarning->reject();
+        });
+        ShowWarning(false, QStringLiteral("Spojení s databází bylo přerušeno..."), QStringLiteral("Server spojení ukončil"));
+        QCOMPARE(seen, QStringList({"Return at 0 ms: open", "Space at 0 ms: open", "Esc at 0 ms: open",
+                                    "Return at 299 ms: open", "Return at 300 ms: closed"}));
     }
 
     void warningOnSuccessShowsNothing()

@@ -492,6 +492,25 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("Valmedo4.pwd")));
     }
 
+    // A form-state file that is not text is set aside as start-up reads the settings, and
+    // the log says so after the step's result.
+    void formStateFileSetAside()
+    {
+        WritePasswordFile(QString::fromLatin1(PasswordFileName), QStringLiteral("heslo"));
+        QFile ini(QStringLiteral("Valmedo4.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[Backup]\n\xFF\x00", 11));
+        ini.close();
+        ModalAnswers answers({Reject()}); // the log-in cancelled
+        QVERIFY(!run({}));
+        const QStringList log = LogFileTexts();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log.mid(0, 2), QStringList({"Start programu Valmedo 4.0.1.8 [Ok]", "Start nastavení programu [Ok]"}));
+        QVERIFY2(log.at(2).startsWith(QStringLiteral("Soubor [Valmedo4.ini] není textový, uložen jako [Valmedo4.ini.")),
+                 qPrintable(log.at(2)));
+        QVERIFY2(log.at(2).endsWith(QStringLiteral(".bad]")), qPrintable(log.at(2)));
+    }
+
     // A damaged password file is reported like a missing one and left as it is.
     void damagedPasswordFile()
     {

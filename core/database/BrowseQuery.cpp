@@ -228,6 +228,14 @@ void BrowseQuery::openClerkWhere(const QString &where)
 
 void BrowseQuery::dropClerkWhere(const EDatabaseError &why)
 {
+    // A condition that failed because the desk's connection went (its server restarted, say)
+    // is not the condition's fault: the list keeps it, as it stands, for the reread once the
+    // connection is open again, and the desk says that the connection went.
+    if (!dynamic_cast<const EClerkStopped *>(&why)) {
+        if (const SqlServer *server = CurrentServer(); server && server->connectionLost())
+            throw EConnectionLost(server->lossDetail());
+        ConfirmConnection();
+    }
     const QString condition = m_where;
     setWhere(QString());
     runPlain();
@@ -260,6 +268,7 @@ QVariantList BrowseQuery::conditionRow(const QString &selectPart)
     QSqlQuery q = ExecReadingQuery(text, CommandMarkers(text), m_params);
     QueryRows rows(q, CurrentServer()->dialect());
     read(rows);
+    Release(q);
     return row;
 }
 
@@ -348,7 +357,7 @@ void BrowseQuery::runPlain()
     QSqlQuery q = ExecReadingQuery(text, m_markers, m_params);
     QueryRows rows(q, CurrentServer()->dialect());
     Rows read = readFrom(rows);
-    q.finish();
+    Release(q);
     show(std::move(read));
 }
 

@@ -76,6 +76,8 @@ public:
     // What the desk does when a later run of a clerk's condition (a sort, a refresh, a
     // count) is stopped or refused: the list has gone back to every row, and `why` says
     // what happened. The main window shows the filter's warning and writes the log line.
+    // A run that failed because the desk's connection went keeps the condition for the
+    // reread after the reconnect and throws EConnectionLost instead.
     using ClerkWhereDropped = std::function<void(const QString &condition, const EDatabaseError &why)>;
     static void setClerkWhereDropped(ClerkWhereDropped report);
 
@@ -133,7 +135,8 @@ private:
     // Closes, sets the parts and recomputes the markers.
     void setParts(const QString &select, const QString &where, const QString &order);
     // A clerk's condition that its wall stopped or refused: the list opens with none, and
-    // the desk is told.
+    // the desk is told. One that failed with the desk's connection stays, and
+    // EConnectionLost is thrown.
     void dropClerkWhere(const EDatabaseError &why);
     void clearRows();
     void showRows(int count);

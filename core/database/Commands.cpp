@@ -6,6 +6,7 @@
 #include "core/database/SqlServer.h"
 
 #include <QSqlError>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -29,21 +30,20 @@ struct RefusedQueries {
     QList<QSqlQuery> kept;
 };
 
-RefusedQueries &refused()
+RefusedQueries &refusedQueries()
 {
     static RefusedQueries r;
     return r;
 }
 
-// Runs a prepared query of the command; a refused one is kept while a hold is open.
-void execCommandQuery(QSqlQuery &query, const QString &what)
+// Frees queries where the server is waited for (freeing a prepared statement is a statement
+// of its own on PostgreSQL). It never throws, so that a destructor may call it: a wait the
+// clerk gave up loses the connection, which the action's end reports.
+void ReleaseWaited(const std::function<void()> &drop)
 {
     try {
-        ExecQueryOrThrow(query, what);
+        RunWaited(QStringLiteral("DEALLOCATE"), drop);
     } catch (const EDatabaseError &) {
-        if (refused().holds > 0)
-            refused().kept.append(std::exchange(query, QSqlQuery()));
-        throw;
     }
 }
 
@@ -129,19 +129,6 @@ void RefuseSecondStatement(const QString &text)
 
 } // namespace
 
-QSqlQuery PrepareQuery(const QString &text, const QStringList &markers,
-                       const QHash<QString, QVariant> &values)
-{
-    RefuseSecondStatement(text);
-    QSqlQuery q = ConnectionQuery();
-    const SqlDialect &dialect = CurrentServer()->dialect();
-    if (!q.prepare(text))
-        ThrowStatementError(q.driver(), q.lastError(), text);
-    for (const QString &m : markers)
-        q.bindValue(QLatin1Char(':') + m, dialect.bindValue(values.value(m)));
-    return q;
-}
-
 namespace {
 
 [[noreturn]] void ThrowQueryError(const QSqlQuery &query, const QString &what)
@@ -149,11 +136,95 @@ namespace {
     ThrowStatementError(query.driver(), query.lastError(), what);
 }
 
+// A statement of the program's connection on its way: the query made with the engine's
+// precision and its markers' values as the engine binds them. Its calls to the driver run
+// where the desk waits for the server (RunWaited), the preparing and the running in one
+// wait; the query is freed there too when the caller needs nothing of it (on PostgreSQL
+// freeing a prepared statement is one more statement).
+class Statement {
+public:
+    Statement(const QString &text, const QStringList &markers, const QHash<QString, QVariant> &values)
+        : m_text(text), m_markers(markers)
+    {
+        RefuseSecondStatement(text);
+        m_query = ConnectionQuery();
+        const SqlDialect &dialect = CurrentServer()->dialect();
+        for (const QString &m : markers)
+            m_bound << dialect.bindValue(values.value(m));
+    }
+
+    QSqlQuery &query() { return m_query; }
+
+    // Prepares the text and binds the values, and with `run` runs it too, then `read`s it;
+    // false when the server refused, the driver's error left in the query.
+    bool call(bool run, const std::function<void(QSqlQuery &)> &read = {})
+    {
+        bool ok = false;
+        RunWaited(m_text, [&] {
+            ok = prepare() && (!run || m_query.exec());
+            if (ok && read)
+                read(m_query);
+        });
+        return ok;
+    }
+
+    // Throws the statement's error. A refused query is kept while a RefusedCommandHold is
+    // open; otherwise it is freed where the server is waited for.
+    [[noreturn]] void refused()
+    {
+        const QSqlError error = m_query.lastError();
+        const QSqlDriver *driver = m_query.driver();
+        if (refusedQueries().holds > 0)
+            refusedQueries().kept.append(std::exchange(m_query, QSqlQuery()));
+        else
+            Release(m_query);
+        ThrowStatementError(driver, error, m_text);
+    }
+
+private:
+    bool prepare()
+    {
+        if (!m_query.prepare(m_text))
+            return false;
+        for (qsizetype i = 0; i < m_markers.size(); ++i)
+            m_query.bindValue(QLatin1Char(':') + m_markers.at(i), m_bound.at(i));
+        return true;
+    }
+
+    QString m_text;
+    QStringList m_markers;
+    QVariantList m_bound;
+    QSqlQuery m_query;
+};
+
 } // namespace
+
+void Release(QSqlQuery &query)
+{
+    ReleaseWaited([&query] { query = QSqlQuery(); });
+}
+
+void ConfirmConnection()
+{
+    CheckBeforeWrite();
+    QSqlQuery q = ExecReadingQuery(QStringLiteral("SELECT 1"), {}, {});
+    Release(q);
+}
+
+QSqlQuery PrepareQuery(const QString &text, const QStringList &markers,
+                       const QHash<QString, QVariant> &values)
+{
+    Statement statement(text, markers, values);
+    if (!statement.call(false))
+        statement.refused();
+    return std::move(statement.query());
+}
 
 void ExecQueryOrThrow(QSqlQuery &query, const QString &what)
 {
-    if (!query.exec())
+    bool ok = false;
+    RunWaited(what, [&] { ok = query.exec(); });
+    if (!ok)
         ThrowQueryError(query, what);
 }
 
@@ -168,30 +239,35 @@ QSqlQuery ExecReadingQuery(const QString &text, const QStringList &markers,
         RefuseSecondStatement(text);
         QSqlQuery q = ConnectionQuery();
         q.setForwardOnly(forwardOnly);
-        if (!q.exec(text))
+        bool ok = false;
+        RunWaited(text, [&] { ok = q.exec(text); });
+        if (!ok)
             ThrowQueryError(q, text);
         return q;
     }
-    QSqlQuery q = PrepareQuery(text, markers, values);
-    q.setForwardOnly(forwardOnly);
-    ExecQueryOrThrow(q, text);
-    return q;
+    Statement statement(text, markers, values);
+    statement.query().setForwardOnly(forwardOnly);
+    if (!statement.call(true))
+        statement.refused();
+    return std::move(statement.query());
 }
 
 RefusedCommandHold::RefusedCommandHold()
 {
-    ++refused().holds;
+    ++refusedQueries().holds;
 }
 
 RefusedCommandHold::~RefusedCommandHold()
 {
     Release();
-    --refused().holds;
+    --refusedQueries().holds;
 }
 
 void RefusedCommandHold::Release()
 {
-    refused().kept.clear();
+    QList<QSqlQuery> &kept = refusedQueries().kept;
+    if (!kept.isEmpty())
+        ReleaseWaited([&kept] { kept.clear(); });
 }
 
 void SetCommand(const QString &text)
@@ -214,31 +290,45 @@ void SetCommandParam(const QString &name, const QVariant &value)
 void ExecCommand()
 {
     Command &c = command();
-    QSqlQuery q = PrepareQuery(c.text, c.markers, c.values);
-    execCommandQuery(q, c.text);
-    c.rowsAffected = q.numRowsAffected();
+    Statement statement(c.text, c.markers, c.values);
+    int rows = -1;
+    if (!statement.call(true, [&rows](QSqlQuery &q) {
+            rows = q.numRowsAffected();
+            q = QSqlQuery();
+        }))
+        statement.refused();
+    c.rowsAffected = rows;
 }
 
 QVariant ExecCommandValue()
 {
     Command &c = command();
-    QSqlQuery q = PrepareQuery(c.text, c.markers, c.values);
-    q.setForwardOnly(true);
-    execCommandQuery(q, c.text);
-    c.rowsAffected = q.numRowsAffected();
-    if (!q.next())
+    Statement statement(c.text, c.markers, c.values);
+    statement.query().setForwardOnly(true);
+    int rows = -1;
+    std::optional<QVariant> value;
+    if (!statement.call(true, [&](QSqlQuery &q) {
+            rows = q.numRowsAffected();
+            if (q.next())
+                value = q.value(0);
+            q = QSqlQuery();
+        }))
+        statement.refused();
+    c.rowsAffected = rows;
+    if (!value)
         throw EDatabaseError(QStringLiteral("Příkaz nevrátil žádný řádek"));
-    return q.value(0);
+    return *value;
 }
 
 QSqlQuery ExecCommandRecordset()
 {
     Command &c = command();
-    QSqlQuery q = PrepareQuery(c.text, c.markers, c.values);
+    Statement statement(c.text, c.markers, c.values);
     // Not forward-only: QPSQL fetches a forward-only result row by row, and the next
     // statement on the connection (a lookup while the caller reads) would cut it off.
-    execCommandQuery(q, c.text);
-    return q;
+    if (!statement.call(true))
+        statement.refused();
+    return std::move(statement.query());
 }
 
 int CommandRowsAffected()
@@ -249,6 +339,11 @@ int CommandRowsAffected()
 RepeatedCommand::RepeatedCommand(const QString &text)
     : m_text(text), m_markers(CommandMarkers(text)), m_query(PrepareQuery(text, m_markers, {}))
 {
+}
+
+RepeatedCommand::~RepeatedCommand()
+{
+    Release(m_query);
 }
 
 void RepeatedCommand::setParam(const QString &name, const QVariant &value)

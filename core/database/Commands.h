@@ -33,6 +33,9 @@ int CommandRowsAffected();
 class RepeatedCommand {
 public:
     explicit RepeatedCommand(const QString &text);
+    ~RepeatedCommand();
+    RepeatedCommand(const RepeatedCommand &) = delete;
+    RepeatedCommand &operator=(const RepeatedCommand &) = delete;
     void setParam(const QString &name, const QVariant &value);
     void exec();
     int rowsAffected() const { return m_rowsAffected; }
@@ -71,6 +74,13 @@ QSqlQuery PrepareQuery(const QString &text, const QStringList &markers,
 // Runs a prepared query with its bound values; throws EDatabaseError with the
 // driver's text when it fails.
 void ExecQueryOrThrow(QSqlQuery &query, const QString &what);
+// Asks the server of the program's connection for an answer to a statement that reads
+// nothing: EConnectionLost when the connection is gone (also when it was found gone before
+// and cannot be opened again), EDatabaseError when the server refuses.
+void ConfirmConnection();
+// Frees a query of the program's connection, leaving it empty, where the desk waits for the
+// server: on PostgreSQL freeing a prepared statement is a statement of its own. Never throws.
+void Release(QSqlQuery &query);
 // Runs `text` for reading all its rows at once (forward-only where the engine reads that
 // way faster, SqlDialect::readsForwardOnly), each of its `markers` bound to its value in
 // `values`, as PrepareQuery and ExecQueryOrThrow do; throws EDatabaseError the same way.

@@ -16,6 +16,14 @@ private:
     QString m_message;
 };
 
+// A statement that the server (or the embedded engine) refused: message() is its own text,
+// often English, which a warning shows on its second line under Warning().
+class EServerRefused : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+    static QString Warning() { return QStringLiteral("Databáze ohlásila chybu..."); }
+};
+
 // The desk's connection to the database is gone (the server restarted, the session was
 // ended, the network cut, the database file taken away), or could not be opened again:
 // message() is the warning the desk shows, detail() what the server or the file check

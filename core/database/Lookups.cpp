@@ -76,6 +76,7 @@ void fill(QComboBox *comboBox, QSqlQuery list)
     comboBox->setEditText(QString());
     while (list.next())
         comboBox->addItem(TrimmedRight(list.value(0).toString()));
+    Release(list);
     comboBox->setCurrentIndex(-1);
     if (comboBox->isEditable())
         comboBox->setEditText(QString());

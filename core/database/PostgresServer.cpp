@@ -20,7 +20,9 @@
 
 #include <libpq-fe.h>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -102,7 +104,11 @@ PostgresServer::PostgresServer(const QString &serverName, const QString &host, i
 {
 }
 
-PostgresServer::~PostgresServer() = default;
+PostgresServer::~PostgresServer()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
 
 bool PostgresServer::openConnection(const QString &name, const QString &physical, const QString &user,
                                     const QString &password, QString *error) const
@@ -162,6 +168,10 @@ bool PostgresServer::open(const QString &database, const QString &user, const QS
     m_user = user;
     m_password = password;
     m_currentDatabase = master ? QString::fromLatin1(MasterDatabase) : QString::fromLatin1(ProgramDatabase);
+    const QVariant handle = CurrentConnection().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
+        if (PGconn *connection = *static_cast<PGconn *const *>(handle.constData()))
+            m_socket = ::fcntl(PQsocket(connection), F_DUPFD_CLOEXEC, 0);
     if (!master) {
         updateIndexes(CurrentConnection(), SchemaScript,
                       {// The server names the table with its schema and the access method.
@@ -173,6 +183,31 @@ bool PostgresServer::open(const QString &database, const QString &user, const QS
         grantReader(CurrentConnection());
     }
     return true;
+}
+
+void PostgresServer::close()
+{
+    SqlServer::close();
+    if (m_socket >= 0)
+        ::close(m_socket);
+    m_socket = -1;
+}
+
+bool PostgresServer::runWaited(const std::function<void()> &work)
+{
+    if (!m_statements)
+        m_statements = std::make_unique<ServerThread>();
+    m_gaveUp = false;
+    m_statements->run(work, QStringLiteral("Čeká se na databázový server... (Esc přeruší)"),
+                      [this] { giveUpStatement(); });
+    return !m_gaveUp;
+}
+
+void PostgresServer::giveUpStatement()
+{
+    m_gaveUp = true;
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
 }
 
 QString PostgresServer::readerRole()
@@ -594,9 +629,9 @@ void PostgresServer::backup(const QString &path)
     WorkFile temp(target, "tmp");
     QString output;
     const int rc = runTool(QStringLiteral("pg_dump"),
-                           {QStringLiteral("-w"), QStringLiteral("-Fc"), QStringLiteral("-h"), m_host,
-                            QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-U"), m_user,
-                            QStringLiteral("-f"), temp.path(), checkedName(m_databaseName)},
+                           {QStringLiteral("-w"), QStringLiteral("-Fc"), QStringLiteral("-f"), temp.path(),
+                            QStringLiteral("-d"),
+                            DeskConnectionString(m_host, m_port, m_user, checkedName(m_databaseName))},
                            &output);
     if (rc != 0)
         throw EDatabaseError(output.isEmpty() ? QStringLiteral("Záloha selhala") : output);
@@ -733,9 +768,8 @@ void PostgresServer::restore(const QString &path)
         const int rc = runTool(QStringLiteral("pg_restore"),
                                {QStringLiteral("-w"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                                 QStringLiteral("--exit-on-error"),
-                                QStringLiteral("--single-transaction"), QStringLiteral("-h"), m_host,
-                                QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-U"), m_user,
-                                QStringLiteral("-d"), staging, path},
+                                QStringLiteral("--single-transaction"), QStringLiteral("-d"),
+                                DeskConnectionString(m_host, m_port, m_user, staging), path},
                                &output);
         if (rc != 0)
             throw EDatabaseError(output.isEmpty() ? QStringLiteral("Obnova selhala") : output);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/database/ServerThread.h"
 #include "core/database/SqlDialect.h"
 #include "core/database/SqlServer.h"
 
@@ -21,7 +22,9 @@ public:
     ~PostgresServer() override;
 
     bool open(const QString &database, const QString &user, const QString &password) override;
+    void close() override;
     QString connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const override;
+    bool runWaited(const std::function<void()> &work) override;
 
     bool databaseExists() override;
     void dropDatabase() override;
@@ -103,7 +106,17 @@ private:
     QString stagingName() const;
     QString previousName() const;
 
+    // Esc while the desk waits for a statement: the program's connection is shut, so that
+    // the driver's call waiting for the answer ends at once.
+    void giveUpStatement();
+
     QString m_host;
     int m_port;
     PostgresDialect m_dialect;
+    // The thread the program's connection's statements wait in, made at the first one.
+    std::unique_ptr<ServerThread> m_statements;
+    // The program's connection's socket, a descriptor of our own: the driver may close its
+    // own at any moment, and another connection could then get its number.
+    int m_socket = -1;
+    bool m_gaveUp = false;
 };

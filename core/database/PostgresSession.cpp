@@ -7,8 +7,25 @@
 
 QStringList DeskConnectOptions()
 {
-    return {QStringLiteral("connect_timeout=5"), QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=30"),
-            QStringLiteral("keepalives_interval=10"), QStringLiteral("keepalives_count=3")};
+    // What the desk sent and the server never acknowledged (a statement sent into a cut
+    // network) ends the connection after tcp_user_timeout; a connection that only waits for
+    // its answer (the network cut while a statement runs) is probed after keepalives_idle
+    // and ends as soon as a probe goes unanswered for as long.
+    return {QStringLiteral("connect_timeout=5"),      QStringLiteral("keepalives=1"),
+            QStringLiteral("keepalives_idle=10"),     QStringLiteral("keepalives_interval=5"),
+            QStringLiteral("keepalives_count=3"),     QStringLiteral("tcp_user_timeout=15000")};
+}
+
+QString DeskConnectionString(const QString &host, int port, const QString &user, const QString &database)
+{
+    const auto quoted = [](QString value) {
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    };
+    QStringList parts{QStringLiteral("host=") + quoted(host), QStringLiteral("port=%1").arg(port),
+                      QStringLiteral("user=") + quoted(user), QStringLiteral("dbname=") + quoted(database)};
+    return (parts + DeskConnectOptions()).join(QLatin1Char(' '));
 }
 
 void SetDeskSession(const std::function<bool(const QString &)> &exec, const std::function<QString()> &lastError)

@@ -9,6 +9,8 @@
 // The libpq options of the connection: a server that does not answer fails the log-in
 // within seconds, and a connection whose network is gone is noticed by the desk.
 QStringList DeskConnectOptions();
+// A libpq connection string with those options, for the server's tools (pg_dump, pg_restore).
+QString DeskConnectionString(const QString &host, int port, const QString &user, const QString &database);
 
 // Sets up a new session by running statements through `exec`, which says whether the
 // server took one: no notices, the desk's time zone (LOCALTIMESTAMP and the defaults are

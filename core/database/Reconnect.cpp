@@ -30,9 +30,17 @@ State &state()
     return s;
 }
 
+std::function<void(const QString &)> &statementHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 // A loss not yet shown keeps its reason: the reconnect that fails after it only follows it.
 [[noreturn]] void LoseConnection(SqlServer &server, const QString &detail)
 {
+    if (!server.connectionLost())
+        SqlServer::writeLog(QStringLiteral("Spojení s databází bylo přerušeno: %1").arg(detail));
     server.markLost(detail);
     State &s = state();
     if (s.lossAt == 0) {
@@ -76,7 +84,31 @@ void EnsureConnection()
         s.attemptFailedAt = s.depth;
         LoseConnection(*server, *failed);
     }
+    SqlServer::writeLog(QStringLiteral("Spojení s databází bylo obnoveno"));
     s.rereadAt = s.depth;
+}
+
+void RunWaited(const QString &statement, const std::function<void()> &work)
+{
+    SqlServer *server = CurrentServer();
+    if (!server) {
+        work();
+        return;
+    }
+    if (statementHook())
+        statementHook()(statement);
+    if (!server->runWaited(work))
+        LoseConnection(*server, GaveUpWaitingText());
+}
+
+QString GaveUpWaitingText()
+{
+    return QStringLiteral("Databázový server neodpověděl, čekání bylo přerušeno klávesou Esc");
+}
+
+void SetStatementHook(std::function<void(const QString &)> hook)
+{
+    statementHook() = std::move(hook);
 }
 
 void ThrowStatementError(const QSqlDriver *driver, const QSqlError &error, const QString &what)
@@ -87,7 +119,7 @@ void ThrowStatementError(const QSqlDriver *driver, const QSqlError &error, const
         if (!gone.isEmpty())
             LoseConnection(*server, gone);
     }
-    throw EDatabaseError(text);
+    throw EServerRefused(text);
 }
 
 void CheckBeforeWrite()

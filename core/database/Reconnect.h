@@ -20,8 +20,19 @@ class QSqlError;
 void EnsureConnection();
 
 // Throws the error of a statement that failed through `driver` (error's text, or `what`
-// when it has none): EConnectionLost when the connection is gone, EDatabaseError otherwise.
+// when it has none): EConnectionLost when the connection is gone, EServerRefused otherwise.
 [[noreturn]] void ThrowStatementError(const QSqlDriver *driver, const QSqlError &error, const QString &what);
+
+// Runs `work`, the driver's calls of one statement of the program's connection (`statement`,
+// its text), where the desk waits for its server without hanging its window
+// (SqlServer::runWaited). When the clerk gave up the wait with Esc, the connection is lost,
+// whatever the work did: EConnectionLost with GaveUpWaitingText(). `work` must not throw.
+void RunWaited(const QString &statement, const std::function<void()> &work);
+// The second line of the warning of a wait the clerk gave up.
+QString GaveUpWaitingText();
+// For the tests: `hook` runs before each statement that RunWaited hands over, with its text,
+// on the desk's thread (a test stops the server's process there); none: nothing.
+void SetStatementHook(std::function<void(const QString &statement)> hook);
 
 // Before a write transaction begins and before it commits: EConnectionLost, the connection
 // marked lost, when the database the desk has open is no longer the one in its place.

@@ -84,6 +84,17 @@ public:
     // Why the database the connection has open is no longer the one in its place (the
     // embedded file deleted, replaced or cut short), or empty.
     virtual QString databaseTakenAway() const { return {}; }
+    // Runs `work`, the driver's calls of one statement of the program's connection, where
+    // the desk waits for the server without hanging its window (a thread of its own,
+    // ServerThread.h): past a moment the wait window shows and Esc gives the statement up,
+    // and the connection with it. False when the clerk gave up: the connection is gone then,
+    // whatever the work did. The embedded engine, which never waits for a network, runs it
+    // at once.
+    virtual bool runWaited(const std::function<void()> &work)
+    {
+        work();
+        return true;
+    }
     // Whether the disk that holds the server's files has no room left (the embedded
     // server's folder), so that a log-in that failed can say why.
     virtual bool diskFull() const { return false; }
@@ -177,12 +188,14 @@ public:
         bool m_moved = false;
     };
 
+    // Writes a line to the desk's log through the sink (setLogSink).
+    static void writeLog(const QString &line);
+
 protected:
     explicit SqlServer(const QString &serverName);
     // Called by a restore and a reset once the new database is whole, right before it is
     // swapped in; a test holds the operation there.
     virtual void beforeSwap() {}
-    static void writeLog(const QString &line);
     // The statements of a schema script compiled in as a resource, in order.
     static QStringList schemaStatements(const QString &resource);
     // The tables that a schema script creates, in its order.

@@ -20,7 +20,9 @@ ReceiptCustomer ReadReceiptCustomer(qint64 customer)
     SetCommand(QStringLiteral("SELECT JMENO,ADRESA1 FROM tab_zakaznik WHERE ZAKAZNIK=:ZAKAZNIK"));
     SetCommandParam(QStringLiteral("ZAKAZNIK"), customer);
     QSqlQuery row = ExecCommandRecordset();
-    if (!row.next())
-        return {};
-    return {TrimmedRight(row.value(0).toString()), TrimmedRight(row.value(1).toString())};
+    ReceiptCustomer read;
+    if (row.next())
+        read = {TrimmedRight(row.value(0).toString()), TrimmedRight(row.value(1).toString())};
+    Release(row);
+    return read;
 }

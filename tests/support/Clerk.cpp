@@ -153,7 +153,8 @@ void LendByKeys(ModalAnswers &answers, qint64 customer, const QList<LentVideo> &
     KeyToDesk(Qt::Key_Return);
 }
 
-void ReturnByKeys(ModalAnswers &answers, qint64 video, bool all, bool print, QString *amount)
+void ReturnByKeys(ModalAnswers &answers, qint64 video, bool all, bool print, QString *amount,
+                  const QList<Answer> &then)
 {
     QList<KeyPress> keys;
     if (all)
@@ -166,6 +167,8 @@ void ReturnByKeys(ModalAnswers &answers, qint64 video, bool all, bool print, QSt
         form->CheckBoxOriginal->setChecked(print);
         form->BitBtnBack->click();
     }));
+    for (const Answer &answer : then)
+        answers.add(answer);
     ActivateDesk();
     KeyToDesk(Qt::Key_F8);
     TypeOver(FormValmedo->backPage()->Int64EditBackVideo, QString::number(video));

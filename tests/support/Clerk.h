@@ -64,8 +64,10 @@ void LendByKeys(ModalAnswers &answers, qint64 customer, const QList<LentVideo> &
 // F8, the number of a video scanned and Enter: its holder becomes the current customer and
 // the return dialog opens with the video in the basket; Space takes all his lent videos
 // when `all` says so; "+" and the recapitulation confirmed, the receipt printed or not.
-// `amount`, when given, gets the recapitulation's amount.
-void ReturnByKeys(ModalAnswers &answers, qint64 video, bool all, bool print, QString *amount = nullptr);
+// `amount`, when given, gets the recapitulation's amount. `then` answers the windows that
+// follow the recapitulation (the warnings of a return not written).
+void ReturnByKeys(ModalAnswers &answers, qint64 video, bool all, bool print, QString *amount = nullptr,
+                  const QList<Answer> &then = {});
 
 // The frame's refresh button: the lists read again from the database.
 void RefreshDesk();

@@ -31,6 +31,7 @@ QString OutcomeName(LendWriteResult::Outcome outcome)
     case LendWriteResult::VideoMissing: return QStringLiteral("video-missing");
     case LendWriteResult::VideoOut: return QStringLiteral("video-out");
     case LendWriteResult::Failed: return QStringLiteral("failed");
+    case LendWriteResult::Unanswered: return QStringLiteral("unanswered");
     }
     return {};
 }
@@ -70,6 +71,7 @@ QString OutcomeName(BackWrite::Outcome outcome)
     case BackWrite::VideoNotFound: return QStringLiteral("video-missing");
     case BackWrite::VideoNotLent: return QStringLiteral("video-not-lent");
     case BackWrite::Failed: return QStringLiteral("failed");
+    case BackWrite::Unanswered: return QStringLiteral("unanswered");
     }
     return {};
 }
