@@ -251,9 +251,12 @@ private slots:
         // Nothing of the old file stays open in this desk: neither its connection nor the
         // filter's reader, nor its log, shared memory or lock.
         QCOMPARE(OpenFilesUnder(file), QStringList());
-        QCOMPARE(engineLog.lines.size(), 1);
-        QVERIFY2(engineLog.lines.first().startsWith(QStringLiteral("Soubor databáze [%1] ").arg(file)),
+        // The loss, as every lost connection is logged, then what the engine found, with the path.
+        QCOMPARE(engineLog.lines.size(), 2);
+        QVERIFY2(engineLog.lines.first().startsWith(QStringLiteral("Spojení s databází bylo přerušeno: ") + FoundText(how)),
                  qPrintable(engineLog.lines.first()));
+        QVERIFY2(engineLog.lines.at(1).startsWith(QStringLiteral("Soubor databáze [%1] ").arg(file)),
+                 qPrintable(engineLog.lines.at(1)));
         if (other) {
             other->lend(2, {3});
             const QString reply = other->reply();
@@ -301,9 +304,9 @@ private slots:
         QCOMPARE(CustomerRows(), QStringLiteral("1=Novák,2=Svoboda"));
         QCOMPARE(ValueOf(QStringLiteral("SELECT COUNT(*) FROM tab_pujcky")), 0);
         QCOMPARE(IntegrityCheck(), QStringLiteral("ok"));
-        QCOMPARE(engineLog.lines.size(), 3);
-        for (int i = 1; i <= 2; ++i) {
-            const QString companion = QFileInfo(file).fileName() + QLatin1String(i == 1 ? "-wal" : "-shm");
+        QCOMPARE(engineLog.lines.size(), 4);
+        for (int i = 2; i <= 3; ++i) {
+            const QString companion = QFileInfo(file).fileName() + QLatin1String(i == 2 ? "-wal" : "-shm");
             QVERIFY2(engineLog.lines.at(i).startsWith(
                          QStringLiteral("Soubor [%1] nepatří k souboru databáze, uložen jako [%1.").arg(companion)),
                      qPrintable(engineLog.lines.at(i)));

@@ -51,20 +51,9 @@ namespace {
 const QString Lost = QStringLiteral("Spojení s databází bylo přerušeno...");
 const QString LendFailed = QStringLiteral("Transakce půjčení skončila s chybou...");
 
-// Customers 1 Novák and 2 Svoboda, videos 1 Alfa, 2 Beta and 3 Gama on DVD; no documents.
-void AddShop()
-{
-    SetMediumPrices(QStringLiteral("DVD"), QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("0"));
-    AddLendCustomer(1, QStringLiteral("Novák"), 2);
-    AddLendCustomer(2, QStringLiteral("Svoboda"), 2);
-    AddLendVideo(1, QStringLiteral("Alfa"));
-    AddLendVideo(2, QStringLiteral("Beta"));
-    AddLendVideo(3, QStringLiteral("Gama"));
-}
-
 struct WaitDesk : DeskFixture {
     explicit WaitDesk(RecordedDeskHooks *hooks = nullptr)
-        : DeskFixture(Engine::PostgreSQL, AddShop, hooks, [] { FormValmedo->setPageIndex(TFormValmedo::PageLend); })
+        : DeskFixture(Engine::PostgreSQL, AddSmallLendShop, hooks, [] { FormValmedo->setPageIndex(TFormValmedo::PageLend); })
     {
     }
 };
@@ -400,7 +389,8 @@ private slots:
         const QString where = page->ADOQueryCustomer->wherePart();
 
         QString error;
-        QVERIFY2(StopPgTestServer(&error), qPrintable(error));
+        PgTestServerOutage outage; // the server starts again however the row ends
+        QVERIFY2(outage.stop(&error), qPrintable(error));
         {
             ModalAnswers answers({ClickButton(QStringLiteral("ButtonOk"))});
             ActivateDesk();
@@ -411,7 +401,7 @@ private slots:
             QVERIFY2(warnings.first().startsWith(Lost + QStringLiteral(" / ")), qPrintable(warnings.first()));
         }
         QCOMPARE(page->ADOQueryCustomer->wherePart(), where);
-        QVERIFY2(StartPgTestServer(&error), qPrintable(error));
+        QVERIFY2(outage.start(&error), qPrintable(error));
         {
             ModalAnswers answers;
             KeyToDesk(Qt::Key_R, Qt::ControlModifier);
