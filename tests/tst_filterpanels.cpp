@@ -192,6 +192,9 @@ private slots:
         QVERIFY(panel->IsOpen());
         QCOMPARE(panel->Panel()->width(), 200);
         QCOMPARE(desk.focusName(), QLatin1String(page->firstStop));
+        // ... drawn as focused: the style frames a box that has the keys only after a change
+        // of focus by the keyboard.
+        QVERIFY(desk.window()->testAttribute(Qt::WA_KeyboardFocusChange));
 
         // Tab goes round the panel's controls, the two buttons last; Shift+Tab back.
         QStringList walk;

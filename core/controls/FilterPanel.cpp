@@ -137,9 +137,11 @@ void TFilterPanel::OpenByKey()
         // The panel's keys reach its controls first (a box would take Esc for itself).
         qApp->installEventFilter(this);
     }
+    // As a shortcut's: the window then draws the focus, as after a Tab (a focus set by a
+    // Tab reason outside a Tab key is drawn as a mouse's would be, without its frame).
     const QList<QWidget *> stops = TabStops();
     if (!stops.isEmpty())
-        stops.first()->setFocus(Qt::TabFocusReason);
+        stops.first()->setFocus(Qt::ShortcutFocusReason);
 }
 
 QList<QWidget *> TFilterPanel::TabStops() const
