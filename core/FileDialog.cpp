@@ -5,6 +5,8 @@
 #include "core/ProgramFiles.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QFileInfo>
 
 TFileDialog::TFileDialog(QWidget *parent, const QString &objectName, const QString &title, AcceptMode mode)
@@ -35,6 +37,34 @@ QString TFileDialog::refusal(const QString &path) const
     if (acceptMode() == QFileDialog::AcceptSave && IsProgramFile(path))
         return QStringLiteral("%1 je soubor programu Valmedo").arg(file.fileName());
     return {};
+}
+
+namespace {
+
+QLineEdit *NameBox(const QFileDialog &dialog)
+{
+    return dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+} // namespace
+
+void TFileDialog::showEvent(QShowEvent *event)
+{
+    if (QLineEdit *name = NameBox(*this); name && name->completer())
+        name->completer()->setWidget(name);
+    QFileDialog::showEvent(event);
+}
+
+void TFileDialog::hideEvent(QHideEvent *event)
+{
+    // The name box's proposals close with the dialog. Enter while they are open closes the
+    // dialog but leaves them open, a window that grabs the keys and clicks and would eat the
+    // clerk's next one in the window behind. Taken from the name box (which closes them),
+    // the completer opens none for a folder read after the dialog closed either; the dialog
+    // gives it back when it shows again.
+    if (QLineEdit *name = NameBox(*this); name && name->completer())
+        name->completer()->setWidget(nullptr);
+    QFileDialog::hideEvent(event);
 }
 
 void TFileDialog::accept()

@@ -25,6 +25,8 @@ public:
 
 protected:
     void accept() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     friend QString ChooseFile(TFileDialog &, const QString &, const QString &, const QString &);

@@ -38,7 +38,11 @@
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1071,6 +1075,77 @@ private Q_SLOTS:
         QCOMPARE(keys(lends), (QList<qint64>{1, 2})); // nothing applied yet
         QTest::mouseClick(journal.ButtonApply, Qt::LeftButton);
         QCOMPARE(keys(lends), QList<qint64>{2});
+    }
+
+    // The name box proposes the names of the dialog's folder while the dialog is open; Enter
+    // while they are proposed takes the name and closes the dialog, and the proposals close
+    // with it: none stays over the window behind, whose next keys, Esc among them, reach it.
+    // Keys go to the active window, as the desk delivers them (to proposals open over it).
+    void dialogProposals_data()
+    {
+        QTest::addColumn<QString>("typed"); // %1: the program's folder
+        QTest::addColumn<bool>("down");     // Down takes the one name proposed
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("a name proposed taken") << "Dl" << true << "Dluhy.txt";
+        QTest::newRow("a whole path typed") << "%1/Filtry/Doklady.txt" << false << "Filtry/Doklady.txt";
+    }
+    void dialogProposals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, down);
+        QFETCH(QString, opened);
+        OPEN_TEST_DATABASE_ON(database, Engine::SQLite);
+        const QString dir = database.scratchDir();
+        SetProgramDir(dir);
+        QVERIFY(QDir(dir).mkdir(QStringLiteral("Filtry")));
+        // Each file holds its own name, as seen from the program's folder.
+        for (const QString name : {"Dluhy.txt", "Doklady.txt", "Filtry/Doklady.txt", "Filtry/Dluhy.txt"})
+            QVERIFY(WriteBytes(dir + u'/' + name, "WHERE JMENO='" + name.toUtf8() + "'\r\n"));
+
+        BrowseQuery customers;
+        customers.setSql(CustomerListSql());
+        customers.open();
+        TFormFilter filter(customers, {});
+        filter.show();
+        const auto type = [](QWidget *window, const QString &keys) {
+            for (const QChar key : keys)
+                QTest::keyClick(window->windowHandle(), key.toLatin1());
+        };
+        // The same dialog twice: its proposals come back with it.
+        for (int use = 1; use <= 2; ++use) {
+            QAbstractItemView *proposals = nullptr;
+            {
+                ModalAnswers answers({Fill([&](QDialog *dialog) {
+                    auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    dialog->activateWindow();
+                    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog && list->model()->rowCount(list->rootIndex()) > 0; }, 10000));
+                    name->setFocus();
+                    QTest::keyClick(dialog->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+                    type(dialog, typed.arg(dir));
+                    proposals = name->completer()->popup();
+                    QVERIFY(QTest::qWaitFor([&] { return proposals->isVisible(); }, 10000));
+                    if (down) {
+                        QCOMPARE(proposals->model()->rowCount(), 1);
+                        QTest::keyClick(dialog->windowHandle(), Qt::Key_Down);
+                    }
+                    QCOMPARE(name->text(), down ? opened : typed.arg(dir));
+                    QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+                }, [](QDialog *dialog) { return dialog->result(); })});
+                filter.SQLMemo->clear();
+                QTest::mouseClick(filter.ButtonOpen, Qt::LeftButton);
+            }
+            QCOMPARE(filter.SQLMemo->toPlainText(), "WHERE JMENO='" + opened + "'\n");
+            QTest::qWait(100); // what closing set off
+            QVERIFY(proposals && !proposals->isVisible());
+            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        }
+        filter.SQLMemo->setFocus();
+        QTest::keyClick(filter.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        type(&filter, QStringLiteral("WHERE 1=1"));
+        QCOMPARE(filter.SQLMemo->toPlainText(), QStringLiteral("WHERE 1=1"));
+        QTest::keyClick(filter.windowHandle(), Qt::Key_Escape);
+        QVERIFY(!filter.isVisible());
     }
 
     // Behind the program's check each engine holds a wall of its own. With the check left out
