@@ -208,7 +208,7 @@ private slots:
         const QString backups = desk.db.scratchDir() + QStringLiteral("/zalohy");
         QVERIFY(QDir().mkpath(backups));
         FormBackup->CheckBoxBackupDay->setChecked(true);
-        FormBackup->EditBackupPathDay->setText(backups);
+        TypeOver(FormBackup->EditBackupPathDay, backups);
 
         std::unique_ptr<LendDeskProcess> other;
         if (twoDesks) {

@@ -341,7 +341,7 @@ void TestDay::setUpShop()
     answers.add(DirectionDialog(QStringLiteral("Komedie")));
     answers.add(On<TFormBackup>([this](TFormBackup *f) {
         f->CheckBoxBackupDay->setChecked(true);
-        f->EditBackupPathDay->setText(m_backups);
+        TypeOver(f->EditBackupPathDay, m_backups);
         f->ButtonOk->click();
     }));
     for (ValmedoAction action : {ValmedoAction::SetupVideo, ValmedoAction::SetupPrint, ValmedoAction::Medium,

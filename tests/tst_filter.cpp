@@ -1136,8 +1136,9 @@ private Q_SLOTS:
                 QTest::mouseClick(filter.ButtonOpen, Qt::LeftButton);
             }
             QCOMPARE(filter.SQLMemo->toPlainText(), "WHERE JMENO='" + opened + "'\n");
-            QTest::qWait(100); // what closing set off
-            QVERIFY(proposals && !proposals->isVisible());
+            // What closing posted runs first; a list left open stays open.
+            QCoreApplication::sendPostedEvents();
+            QTRY_VERIFY(proposals && !proposals->isVisible());
             QCOMPARE(QApplication::activePopupWidget(), nullptr);
         }
         filter.SQLMemo->setFocus();

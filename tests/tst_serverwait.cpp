@@ -314,7 +314,7 @@ private slots:
         WaitDesk desk;
         QVERIFY2(desk.loggedIn(), qPrintable(desk.error()));
         FormBackup->CheckBoxBackupDay->setChecked(true);
-        FormBackup->EditBackupPathDay->setText(desk.db.scratchDir());
+        TypeOver(FormBackup->EditBackupPathDay, desk.db.scratchDir());
         StoppedProcess process;
         QVERIFY(process.stop(DeskServerProcess()));
         ModalAnswers answers;
@@ -335,7 +335,7 @@ private slots:
         WaitDesk desk;
         QVERIFY2(desk.loggedIn(), qPrintable(desk.error()));
         FormBackup->CheckBoxBackupDay->setChecked(true);
-        FormBackup->EditBackupPathDay->setText(desk.db.scratchDir());
+        TypeOver(FormBackup->EditBackupPathDay, desk.db.scratchDir());
         StoppedProcess server;
         StoppedProcess process;
         QVERIFY(process.stop(DeskServerProcess()));

@@ -158,7 +158,8 @@ int MessageBoxesDuring(const std::function<void()> &work)
     });
     refuse.start();
     work();
-    QTest::qWait(50); // a box the key posted
+    // A box a key posted opens here, within the answering timer's reach.
+    QCoreApplication::sendPostedEvents();
     return boxes;
 }
 
