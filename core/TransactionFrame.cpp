@@ -28,9 +28,7 @@ std::optional<DeskTransaction> *g_frameTransaction = nullptr;
 void execSql(const QString &text)
 {
     QSqlQuery q(CurrentConnection());
-    bool ok = false;
-    RunWaited(text, [&] { ok = q.exec(text); });
-    if (!ok)
+    if (!RunWaitedCall(text, [&] { return q.exec(text); }))
         ThrowStatementError(q.driver(), q.lastError(), text);
 }
 
