@@ -197,15 +197,12 @@ bool PostgresServer::runWaited(const std::function<void()> &work)
 {
     if (!m_statements)
         m_statements = std::make_unique<ServerThread>();
-    m_gaveUp = false;
-    m_statements->run(work, QStringLiteral("Čeká se na databázový server... (Esc přeruší)"),
-                      [this] { giveUpStatement(); });
-    return !m_gaveUp;
+    return m_statements->run(work, QStringLiteral("Čeká se na databázový server... (Esc přeruší)"),
+                             [this] { giveUpStatement(); });
 }
 
 void PostgresServer::giveUpStatement()
 {
-    m_gaveUp = true;
     if (m_socket >= 0)
         ::shutdown(m_socket, SHUT_RDWR);
 }
