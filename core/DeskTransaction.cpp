@@ -9,43 +9,24 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-
-// Runs one statement of the transaction's frame where the server is waited for; false with
-// the driver's error in *error.
-bool Frame(const QString &statement, const std::function<bool()> &run, QSqlError *error,
-           const std::function<QSqlError()> &lastError)
-{
-    bool ok = false;
-    RunWaited(statement, [&] {
-        ok = run();
-        if (!ok)
-            *error = lastError();
-    });
-    return ok;
-}
-
-} // namespace
-
 DeskTransaction::DeskTransaction(Lock lock)
     : m_refused(std::make_unique<RefusedCommandHold>())
 {
     QSqlDatabase db = CurrentConnection();
-    QSqlError error;
     if (lock == JournalLock) {
         const QStringList statements = CurrentServer()->dialect().journalLock();
         for (int i = 0; i < statements.size(); ++i) {
             QSqlQuery q(db);
             const QString &statement = statements.at(i);
-            if (!Frame(statement, [&] { return q.exec(statement); }, &error, [&q] { return q.lastError(); })) {
+            if (!RunWaitedCall(statement, [&] { return q.exec(statement); })) {
+                const QSqlError error = q.lastError();
                 if (i > 0) // the transaction is open: end it before the error goes on
                     RunWaited(QStringLiteral("ROLLBACK"), [&db] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); });
                 ThrowStatementError(db.driver(), error, statement);
             }
         }
-    } else if (!Frame(QStringLiteral("BEGIN"), [&db] { return db.transaction(); }, &error,
-                      [&db] { return db.lastError(); })) {
-        ThrowStatementError(db.driver(), error, QStringLiteral("BEGIN"));
+    } else if (!RunWaitedCall(QStringLiteral("BEGIN"), [&db] { return db.transaction(); })) {
+        ThrowStatementError(db.driver(), db.lastError(), QStringLiteral("BEGIN"));
     }
     m_active = true;
     try {
@@ -74,9 +55,10 @@ void DeskTransaction::commit()
         throw;
     }
     QSqlDatabase db = CurrentConnection();
-    QSqlError error;
     try {
-        if (!Frame(QStringLiteral("COMMIT"), [&db] { return db.commit(); }, &error, [&db] { return db.lastError(); })) {
+        if (!RunWaitedCall(QStringLiteral("COMMIT"), [&db] { return db.commit(); })) {
+            // read before the rollback, which sets the connection's error anew
+            const QSqlError error = db.lastError();
             rollback();
             ThrowStatementError(db.driver(), error, QStringLiteral("COMMIT"));
         }

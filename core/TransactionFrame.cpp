@@ -17,20 +17,18 @@
 
 namespace {
 
-int g_frameDepth = 0;
-// The open frame's transaction. It begins with the frame's first statement, not with the
-// window: what the window reads before it changes anything is read as it stands, never from
-// a snapshot that another desk's change would make stale meanwhile (the embedded engine
-// refuses a write from such a snapshot, and the window's change would be lost). From its
-// first change on the frame holds the write lock, as the open transaction always did.
+// The open frame's transaction; none outside a frame. It begins with the frame's first
+// statement, not with the window: what the window reads before it changes anything is read
+// as it stands, never from a snapshot that another desk's change would make stale meanwhile
+// (the embedded engine refuses a write from such a snapshot, and the window's change would
+// be lost). From its first change on the frame holds the write lock, as the open
+// transaction always did.
 std::optional<DeskTransaction> *g_frameTransaction = nullptr;
 
 void execSql(const QString &text)
 {
     QSqlQuery q(CurrentConnection());
-    bool ok = false;
-    RunWaited(text, [&] { ok = q.exec(text); });
-    if (!ok)
+    if (!RunWaitedCall(text, [&] { return q.exec(text); }))
         ThrowStatementError(q.driver(), q.lastError(), text);
 }
 
@@ -43,11 +41,7 @@ bool ExecInTransaction(QDialog *window)
     {
         std::optional<DeskTransaction> *outer = g_frameTransaction;
         g_frameTransaction = &transaction;
-        ++g_frameDepth;
-        const auto leave = qScopeGuard([outer] {
-            --g_frameDepth;
-            g_frameTransaction = outer;
-        });
+        const auto leave = qScopeGuard([outer] { g_frameTransaction = outer; });
         result = ExecModal(window);
     }
     if (result != QDialog::Accepted)
@@ -59,7 +53,7 @@ bool ExecInTransaction(QDialog *window)
 
 bool InTransactionFrame()
 {
-    return g_frameDepth > 0;
+    return g_frameTransaction != nullptr;
 }
 
 void FrameStatement(const std::function<void()> &statement)
@@ -68,7 +62,7 @@ void FrameStatement(const std::function<void()> &statement)
         statement();
         return;
     }
-    if (g_frameTransaction && !*g_frameTransaction)
+    if (!*g_frameTransaction)
         g_frameTransaction->emplace();
     execSql(QStringLiteral("SAVEPOINT frame_statement"));
     // A refused statement's query is freed only after the rollback to the savepoint.

@@ -159,13 +159,12 @@ public:
     // false when the server refused, the driver's error left in the query.
     bool call(bool run, const std::function<void(QSqlQuery &)> &read = {})
     {
-        bool ok = false;
-        RunWaited(m_text, [&] {
-            ok = prepare() && (!run || m_query.exec());
+        return RunWaitedCall(m_text, [&] {
+            const bool ok = prepare() && (!run || m_query.exec());
             if (ok && read)
                 read(m_query);
+            return ok;
         });
-        return ok;
     }
 
     // Throws the statement's error. A refused query is kept while a RefusedCommandHold is
@@ -222,9 +221,7 @@ QSqlQuery PrepareQuery(const QString &text, const QStringList &markers,
 
 void ExecQueryOrThrow(QSqlQuery &query, const QString &what)
 {
-    bool ok = false;
-    RunWaited(what, [&] { ok = query.exec(); });
-    if (!ok)
+    if (!RunWaitedCall(what, [&] { return query.exec(); }))
         ThrowQueryError(query, what);
 }
 
@@ -239,9 +236,7 @@ QSqlQuery ExecReadingQuery(const QString &text, const QStringList &markers,
         RefuseSecondStatement(text);
         QSqlQuery q = ConnectionQuery();
         q.setForwardOnly(forwardOnly);
-        bool ok = false;
-        RunWaited(text, [&] { ok = q.exec(text); });
-        if (!ok)
+        if (!RunWaitedCall(text, [&] { return q.exec(text); }))
             ThrowQueryError(q, text);
         return q;
     }

@@ -97,6 +97,16 @@ bool limitLockWait(const QSqlDatabase &db, QString *error)
     return false;
 }
 
+// The libpq connection under a Qt connection's driver, or none. The driver names the
+// handle's type by its struct, "pg_conn*".
+PGconn *PgConnectionOf(const QSqlDriver *driver)
+{
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
 } // namespace
 
 PostgresServer::PostgresServer(const QString &serverName, const QString &host, int port)
@@ -168,10 +178,8 @@ bool PostgresServer::open(const QString &database, const QString &user, const QS
     m_user = user;
     m_password = password;
     m_currentDatabase = master ? QString::fromLatin1(MasterDatabase) : QString::fromLatin1(ProgramDatabase);
-    const QVariant handle = CurrentConnection().driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
-        if (PGconn *connection = *static_cast<PGconn *const *>(handle.constData()))
-            m_socket = ::fcntl(PQsocket(connection), F_DUPFD_CLOEXEC, 0);
+    if (PGconn *connection = PgConnectionOf(CurrentConnection().driver()))
+        m_socket = ::fcntl(PQsocket(connection), F_DUPFD_CLOEXEC, 0);
     if (!master) {
         updateIndexes(CurrentConnection(), SchemaScript,
                       {// The server names the table with its schema and the access method.
@@ -197,15 +205,12 @@ bool PostgresServer::runWaited(const std::function<void()> &work)
 {
     if (!m_statements)
         m_statements = std::make_unique<ServerThread>();
-    m_gaveUp = false;
-    m_statements->run(work, QStringLiteral("Čeká se na databázový server... (Esc přeruší)"),
-                      [this] { giveUpStatement(); });
-    return !m_gaveUp;
+    return m_statements->run(work, QStringLiteral("Čeká se na databázový server... (Esc přeruší)"),
+                             [this] { giveUpStatement(); });
 }
 
 void PostgresServer::giveUpStatement()
 {
-    m_gaveUp = true;
     if (m_socket >= 0)
         ::shutdown(m_socket, SHUT_RDWR);
 }
@@ -275,11 +280,7 @@ void PostgresServer::grantReader(const QSqlDatabase &db) const
 
 QString PostgresServer::connectionLossOf(const QSqlDriver *driver, const QSqlError &error) const
 {
-    // The driver names the type by its struct, "pg_conn*".
-    const QVariant handle = driver ? driver->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        return {};
-    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    PGconn *connection = PgConnectionOf(driver);
     if (!connection)
         return {};
     // The server ends a session with a FATAL error of its own class (the session ended by

@@ -118,5 +118,4 @@ private:
     // The program's connection's socket, a descriptor of our own: the driver may close its
     // own at any moment, and another connection could then get its number.
     int m_socket = -1;
-    bool m_gaveUp = false;
 };

@@ -101,6 +101,13 @@ void RunWaited(const QString &statement, const std::function<void()> &work)
         LoseConnection(*server, GaveUpWaitingText());
 }
 
+bool RunWaitedCall(const QString &statement, const std::function<bool()> &call)
+{
+    bool ok = false;
+    RunWaited(statement, [&] { ok = call(); });
+    return ok;
+}
+
 QString GaveUpWaitingText()
 {
     return QStringLiteral("Databázový server neodpověděl, čekání bylo přerušeno klávesou Esc");

@@ -28,6 +28,9 @@ void EnsureConnection();
 // (SqlServer::runWaited). When the clerk gave up the wait with Esc, the connection is lost,
 // whatever the work did: EConnectionLost with GaveUpWaitingText(). `work` must not throw.
 void RunWaited(const QString &statement, const std::function<void()> &work);
+// RunWaited for a driver's call that says whether the statement went through; what it said
+// (false: the driver's error is left where the call leaves it).
+bool RunWaitedCall(const QString &statement, const std::function<bool()> &call);
 // The second line of the warning of a wait the clerk gave up.
 QString GaveUpWaitingText();
 // For the tests: `hook` runs before each statement that RunWaited hands over, with its text,

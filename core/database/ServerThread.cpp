@@ -32,6 +32,7 @@ public:
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~WaitingInput() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool gaveUp() const { return m_gaveUp; }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -161,13 +162,14 @@ void ServerThread::finish(const std::function<void()> &work)
     m_worker->end(work);
 }
 
-void ServerThread::run(const std::function<void()> &work, const QString &waitText,
+bool ServerThread::run(const std::function<void()> &work, const QString &waitText,
                        const std::function<void()> &giveUp)
 {
     if (std::this_thread::get_id() == m_worker->thread.get_id()) {
         work();
-        return;
+        return true;
     }
+    bool gaveUp = false;
     Worker::Job job;
     job.work = work;
     m_worker->hand(job);
@@ -185,10 +187,12 @@ void ServerThread::run(const std::function<void()> &work, const QString &waitTex
             }
             --g_waitsTakingEsc;
             HideWaitWindow();
+            gaveUp = input.gaveUp();
         } else {
             m_worker->awaitDone(job, -1);
         }
     }
     if (job.error)
         std::rethrow_exception(job.error);
+    return !gaveUp;
 }

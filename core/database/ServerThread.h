@@ -23,8 +23,8 @@ public:
 
     // Runs `work` in the thread and waits for its end, as above; `waitText` is the wait
     // window's second line. Rethrows what the work threw. Called from the thread itself, it
-    // runs the work at once.
-    void run(const std::function<void()> &work, const QString &waitText, const std::function<void()> &giveUp);
+    // runs the work at once. False when the clerk gave up the wait with Esc.
+    bool run(const std::function<void()> &work, const QString &waitText, const std::function<void()> &giveUp);
     // Runs `work` in the thread as its last piece (what was opened there is closed there),
     // without looking at the events, and ends the thread.
     void finish(const std::function<void()> &work);
