@@ -9,6 +9,7 @@
 #include "core/database/Commands.h"
 #include "core/database/SqlDialect.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -162,6 +163,7 @@ std::optional<StoredVideo> ReadVideo(qint64 number)
                    .arg(ListFrom, QStringLiteral("LEFT ") + DirectionJoin, QStringLiteral("LEFT ") + MediumJoin));
     SetCommandParam(QStringLiteral("VIDEO"), number);
     QSqlQuery row = ExecCommandRecordset();
+    const auto release = qScopeGuard([&row] { Release(row); });
     if (!row.next())
         return std::nullopt;
     StoredVideo stored;
