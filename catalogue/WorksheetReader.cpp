@@ -1279,8 +1279,7 @@ private:
         const QVariant value = odsValue(*m_cell, m_text.take());
         const int columns = m_cell->columns;
         m_cell.reset();
-        const bool empty = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-        if (!empty) {
+        if (!IsEmptyCell(value)) {
             if (m_column + qint64(columns) > Limits::Columns)
                 damaged(QStringLiteral("jeho list sahá za poslední sloupec, který sešit může mít"));
             const Kept kept = m_cells.keep(value, place());
