@@ -8,9 +8,10 @@
 
 #include "core/database/Errors.h"
 #include "core/database/SqlServer.h"
+#include "reports/ReportPages.h" // TrimFreedMemory
+#include "support/ProcessMemory.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 #include <vector>
 
 namespace bench {
@@ -57,26 +57,25 @@ inline qint64 median(std::vector<qint64> times)
     return times[times.size() / 2];
 }
 
-// The process's resident memory in MB: now ("VmRSS:") or its peak since the last
-// resetPeak() ("VmHWM:").
-inline qint64 memoryMb(const char *field)
+// The process's resident memory in whole MB (-1 when unknown): now, or its peak since the
+// last resetPeak().
+inline qint64 residentMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return -1;
+    const qint64 kb = ResidentMemoryKb();
+    return kb < 0 ? -1 : kb / 1024;
+}
+
+inline qint64 peakMb()
+{
+    const qint64 kb = PeakMemoryKb();
+    return kb < 0 ? -1 : kb / 1024;
 }
 
 // Hands what the heap has freed back, and starts the peak memory again from now.
 inline void resetPeak()
 {
-    malloc_trim(0);
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
+    TrimFreedMemory();
+    ResetPeakMemory();
 }
 
 inline void exec(const QString &text)

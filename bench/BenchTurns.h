@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVariantMap>
-#include <malloc.h>
 #include <vector>
 
 namespace bench {
@@ -51,7 +50,7 @@ inline void held(const QString &text, const QVariantMap &parameters = {})
 // next. Done here, untimed.
 inline void settleHeap()
 {
-    malloc_trim(0);
+    TrimFreedMemory();
 }
 
 // The medians of `ours` and `theirs` in microseconds, run in turn `rounds` times;

@@ -35,7 +35,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -76,7 +75,7 @@ void fillCustomers(bool sqlite)
 qint64 timedAlone(const std::function<void()> &work)
 {
     const qint64 time = timed(work);
-    malloc_trim(0);
+    TrimFreedMemory();
     return time;
 }
 
@@ -368,10 +367,10 @@ QString importWorkbook(const QString &path)
 QString measuredImport(const QString &path)
 {
     bench::resetPeak();
-    const qint64 before = bench::memoryMb("VmRSS:");
+    const qint64 before = bench::residentMb();
     QString outcome;
     const qint64 time = timed([&] { outcome = importWorkbook(path); });
-    const qint64 peak = bench::memoryMb("VmHWM:");
+    const qint64 peak = bench::peakMb();
     return QStringLiteral("%1 ms, peak memory %2 MB (%3 MB above the %4 MB before); %5")
         .arg(time).arg(peak).arg(peak - before).arg(before).arg(outcome);
 }

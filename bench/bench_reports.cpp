@@ -280,7 +280,7 @@ void RunLayout(const QString &engine, const Layout &layout, DataSet &rows, qint6
             [&] {
                 bench::resetPeak();
                 write.push_back(bench::timed([&] { PrintPreparedReport(prepared, report->title); }));
-                buttonPeak = qMax(buttonPeak, bench::memoryMb("VmHWM:"));
+                buttonPeak = qMax(buttonPeak, bench::peakMb());
             },
             [&] {
                 bench::resetPeak(); // as before the others, which measure their peak
@@ -293,7 +293,7 @@ void RunLayout(const QString &engine, const Layout &layout, DataSet &rows, qint6
             [&] {
                 bench::resetPeak();
                 dialog.push_back(bench::timed([&] { PrintPageSelection(prepared, 0, 0, 1, report->title); }));
-                dialogPeak = qMax(dialogPeak, bench::memoryMb("VmHWM:"));
+                dialogPeak = qMax(dialogPeak, bench::peakMb());
             },
         };
         for (int run = 0; run < 3; ++run)
@@ -352,7 +352,7 @@ void benchEngine(const QString &engine, bool sqlite)
     customers.open();
     videos.open();
     bench::resetPeak();
-    const qint64 listsMb = bench::memoryMb("VmRSS:");
+    const qint64 listsMb = bench::residentMb();
     QTemporaryDir folder;
 
     const QList<BareColumn> customerColumns = {

@@ -85,7 +85,7 @@ int InsertMedium(const MediumValues &values)
     return id;
 }
 
-void UpdateMedium(int id, const MediumValues &read, const MediumValues &values)
+QList<ChangedField> MediumChanges(const MediumValues &read, const MediumValues &values)
 {
     QList<ChangedField> changed;
     if (FieldChanged(read.name, values.name))
@@ -99,6 +99,12 @@ void UpdateMedium(int id, const MediumValues &read, const MediumValues &values)
         if (FieldChanged(read.*fee, values.*fee))
             changed << ChangedField{QLatin1String(column), FieldCompare::Money, QVariant::fromValue(read.*fee),
                                     QVariant::fromValue(values.*fee)};
+    return changed;
+}
+
+void UpdateMedium(int id, const MediumValues &read, const MediumValues &values)
+{
+    const QList<ChangedField> changed = MediumChanges(read, values);
     FrameStatement([&] {
         WriteChangedFields(QLatin1String(Media.table), QLatin1String(Media.key), id, changed,
                            QStringLiteral("Nosič %1 v databázi není").arg(id));

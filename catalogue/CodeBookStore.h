@@ -1,8 +1,11 @@
 #pragma once
 #include "core/database/Money.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+struct ChangedField;
 
 // The statements of the two code books: media (tab_nosic, with their fees) and genres
 // (tab_zamereni). Each change is one statement run under the transaction frame's
@@ -31,6 +34,9 @@ int InsertMedium(const MediumValues &values);
 // that differ are written, and only while the row still holds in each of them what the
 // dialog read; EChangedMeanwhile (nothing written) when another desk changed one meanwhile.
 void UpdateMedium(int id, const MediumValues &read, const MediumValues &values);
+// The fields of a medium that `values` changes from `read`; the edit dialog and UpdateMedium
+// must agree on them.
+QList<ChangedField> MediumChanges(const MediumValues &read, const MediumValues &values);
 void DeleteMedium(int id);
 // Makes that medium the one default, every other not (one statement).
 void SetDefaultMedium(int id);

@@ -9,6 +9,7 @@
 #include "core/database/Commands.h"
 #include "core/database/SqlDialect.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -168,6 +169,7 @@ std::optional<CustomerRecord> ReadCustomer(qint64 number)
     SetCommand(QStringLiteral("SELECT %1,%2 FROM tab_zakaznik WHERE ZAKAZNIK=:ZAKAZNIK").arg(columns.join(u','), KnownLimit));
     SetCommandParam(QStringLiteral("ZAKAZNIK"), number);
     QSqlQuery row = ExecCommandRecordset();
+    const auto release = qScopeGuard([&row] { Release(row); });
     if (!row.next())
         return std::nullopt;
     CustomerRecord customer;

@@ -160,11 +160,6 @@ ExportCell ExportCellOf(const QVariant &value, FieldKind kind)
     return {value.toString()};
 }
 
-bool IsEmptyCell(const QVariant &cell)
-{
-    return cell.isNull() || (cell.typeId() == QMetaType::QString && cell.toString().isEmpty());
-}
-
 QString CellAsString(const QVariant &cell, int length)
 {
     refuseProblem(cell);

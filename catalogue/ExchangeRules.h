@@ -45,10 +45,6 @@ private:
 inline const QDate FirstDeskDate(1752, 9, 14);
 inline const QDate LastDeskDate(9999, 12, 31);
 
-// Whether the cell is empty: nothing, or the empty text. The import reads rows up to the
-// first whose first cell is empty.
-bool IsEmptyCell(const QVariant &cell);
-
 // Each conversion below throws ECellError, saying why, for a cell the workbook holds no
 // value for (CellProblem).
 

@@ -336,7 +336,6 @@ private:
         return k.kind == Kind::Word && k.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
     static bool isKeyword(const Token &k) { return k.kind == Kind::Word && Keywords.contains(k.text.toUpper()); }
-    static bool named(const Token &k) { return (k.kind == Kind::Word && !isKeyword(k)) || k.kind == Kind::QuotedName; }
 
     // The parentheses, the subselects and which names are columns; the bounds read on the way.
     void read()
@@ -605,11 +604,6 @@ private:
 };
 
 } // namespace
-
-QString RefusedFilterWord(const QString &where)
-{
-    return RefusedFilter(where).word;
-}
 
 FilterRefusal RefusedFilter(const QString &where)
 {

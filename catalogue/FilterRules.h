@@ -1,23 +1,10 @@
 #pragma once
-#include "core/ProgramFiles.h"
 
 #include <QByteArray>
 #include <QString>
 
 // The free filter: the WHERE part of a list typed as SQL, and the filter files that
 // keep such texts.
-
-// The first word of a free filter's text that the program does not run, or an empty
-// text when it may run. Allowed is one condition in the SQL both engines read alike,
-// beginning with WHERE and with no other clause outside parentheses (ClerkColumns.h
-// lists what it may read): '…' texts (a quote doubled inside, nothing escaped), numbers, the names of the shop's
-// tables and columns (the users' passwords and rights excepted; the users' table is
-// never read after FROM or JOIN), aliases the text gives its tables and subselects, a
-// short list of keywords and functions, the operators = <> != < > <= >= + - * / % ||,
-// parentheses, commas and the dot between a table and its column. Anything else
-// outside a text (";", a comment, "::", "$", a schema, another function, UNION ...) is
-// refused. Keywords and names are read without regard to letter case.
-QString RefusedFilterWord(const QString &where);
 
 // The bounds of a condition the program runs. Both engines copy parts of a condition while
 // they read and plan it (a subselect's columns into every place that names them, the left
@@ -34,9 +21,18 @@ inline constexpr int FilterNumberLongest = 20;      // characters of a number
 inline constexpr int FilterConcatenations = 4;      // || operators
 inline constexpr int FilterGrowth = 1000;           // words and values the engines' copies may add
 
-// Why the program does not run a free filter's text; empty when it may run.
+// Why the program does not run a free filter's text; empty when it may run: the first word it
+// does not run, or a bound above that it goes past. Allowed is one condition in the SQL both
+// engines read alike, beginning with WHERE and with no other clause outside parentheses
+// (ClerkColumns.h lists what it may read): '…' texts (a quote doubled inside, nothing
+// escaped), numbers, the names of the shop's tables and columns (the users' passwords and
+// rights excepted; the users' table is never read after FROM or JOIN), aliases the text gives
+// its tables and subselects, a short list of keywords and functions, the operators = <> != < >
+// <= >= + - * / % ||, parentheses, commas and the dot between a table and its column. Anything
+// else outside a text (";", a comment, "::", "$", a schema, another function, UNION ...) is
+// refused. Keywords and names are read without regard to letter case.
 struct FilterRefusal {
-    QString word;   // the first word it does not run, as RefusedFilterWord gives it
+    QString word;   // the first word it does not run
     QString reason; // or the bound the text goes past, as the warning's second line
     bool isEmpty() const { return word.isEmpty() && reason.isEmpty(); }
 };

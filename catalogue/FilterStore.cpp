@@ -3,6 +3,7 @@
 #include "catalogue/FilterRules.h"
 #include "core/Log.h"
 #include "core/Messages.h"
+#include "core/ProgramFiles.h"
 #include "core/RunGlobals.h"
 #include "core/database/BrowseQuery.h"
 #include "core/database/ClerkReader.h"

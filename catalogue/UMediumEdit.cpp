@@ -1,6 +1,7 @@
 #include "catalogue/UMediumEdit.h"
 
 #include "catalogue/CatalogueRules.h"
+#include "catalogue/CatalogueStore.h"
 #include "catalogue/CodeBookStore.h"
 #include "core/controls/CurrencyEdit.h"
 #include "core/database/Lookups.h"
@@ -86,9 +87,5 @@ void TFormMediumEdit::ShowStored(const MediumValues &now)
 
 bool TFormMediumEdit::Changed() const
 {
-    const MediumValues typed = Values();
-    const MediumValues &read = m_read;
-    return FieldChanged(read.name, typed.name) || FieldChanged(read.dubbing, typed.dubbing)
-        || FieldChanged(read.rentalFee, typed.rentalFee) || FieldChanged(read.lateFee, typed.lateFee)
-        || FieldChanged(read.deposit, typed.deposit);
+    return !MediumChanges(m_read, Values()).isEmpty();
 }

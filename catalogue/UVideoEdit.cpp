@@ -1,6 +1,7 @@
 #include "catalogue/UVideoEdit.h"
 
 #include "catalogue/CatalogueRules.h"
+#include "catalogue/CatalogueStore.h"
 #include "catalogue/VideoStore.h"
 #include "core/DialogButton.h"
 #include "core/NamedWidget.h"
@@ -86,10 +87,7 @@ void TFormVideoEdit::ShowStored(const StoredVideo &now)
 
 bool TFormVideoEdit::Changed() const
 {
-    const VideoRecord typed = Record();
-    return CheckBoxHistory->isChecked() || FieldChanged(m_read.title, typed.title)
-        || FieldChanged(m_read.direction, typed.direction) || FieldChanged(m_read.medium, typed.medium)
-        || FieldChanged(m_read.price, typed.price);
+    return CheckBoxHistory->isChecked() || !VideoChanges(m_read, Record()).isEmpty();
 }
 
 void TFormVideoEdit::EditsChange()

@@ -9,6 +9,7 @@
 #include "core/database/Commands.h"
 #include "core/database/SqlDialect.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -162,6 +163,7 @@ std::optional<StoredVideo> ReadVideo(qint64 number)
                    .arg(ListFrom, QStringLiteral("LEFT ") + DirectionJoin, QStringLiteral("LEFT ") + MediumJoin));
     SetCommandParam(QStringLiteral("VIDEO"), number);
     QSqlQuery row = ExecCommandRecordset();
+    const auto release = qScopeGuard([&row] { Release(row); });
     if (!row.next())
         return std::nullopt;
     StoredVideo stored;
@@ -175,7 +177,7 @@ std::optional<StoredVideo> ReadVideo(qint64 number)
     return stored;
 }
 
-void UpdateVideo(const VideoRecord &read, const VideoRecord &edited, bool eraseHistory)
+QList<ChangedField> VideoChanges(const VideoRecord &read, const VideoRecord &edited)
 {
     QList<ChangedField> changed;
     if (FieldChanged(read.title, edited.title))
@@ -187,6 +189,12 @@ void UpdateVideo(const VideoRecord &read, const VideoRecord &edited, bool eraseH
     if (FieldChanged(read.price, edited.price))
         changed << ChangedField{QStringLiteral("CENA"), FieldCompare::Money, QVariant::fromValue(read.price),
                                 QVariant::fromValue(edited.price)};
+    return changed;
+}
+
+void UpdateVideo(const VideoRecord &read, const VideoRecord &edited, bool eraseHistory)
+{
+    const QList<ChangedField> changed = VideoChanges(read, edited);
     DeskTransaction transaction;
     if (eraseHistory) {
         execFor(QStringLiteral("DELETE FROM tab_pujckydetail WHERE PUJCENA=0 AND DOKLAD=0 AND VIDEO=:VIDEO"), read.number);

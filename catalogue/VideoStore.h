@@ -2,12 +2,14 @@
 #include "core/database/Money.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 class BrowseQuery;
 class SqlDialect;
+struct ChangedField;
 
 // Every statement of the video catalogue, for both engines. Nothing here catches: an error
 // of the server reaches the caller as EDatabaseError.
@@ -99,6 +101,9 @@ void InsertVideo(const VideoRecord &video);
 // (the returned ones whose documents are gone are deleted). A video no longer in the
 // catalogue fails the change. Nothing is written when anything fails.
 void UpdateVideo(const VideoRecord &read, const VideoRecord &edited, bool eraseHistory);
+// The fields of a video that `edited` changes from `read`; the edit dialog and UpdateVideo
+// must agree on them.
+QList<ChangedField> VideoChanges(const VideoRecord &read, const VideoRecord &edited);
 // Removes the video; its lines leave the history lists, those whose documents are gone are
 // deleted, and the lines of the journal's documents stay.
 void RemoveVideo(qint64 number);

@@ -14,6 +14,11 @@
 #include <cstdio>
 #include <iterator>
 
+bool IsEmptyCell(const QVariant &cell)
+{
+    return cell.isNull() || (cell.typeId() == QMetaType::QString && cell.toString().isEmpty());
+}
+
 // ---------------------------------------------------------------------------------
 // MemoryWorksheet
 

@@ -59,6 +59,10 @@ public:
     virtual void setCell(int row, int column, const QVariant &value, CellFormat format = CellFormat::General) = 0;
 };
 
+// Whether a cell is empty: nothing, or the empty text. A read keeps no such cell; the import
+// reads rows up to the first whose first cell is empty.
+bool IsEmptyCell(const QVariant &cell);
+
 // Cells held in memory: the first worksheet of a file read whole, or a sheet a caller
 // fills itself. A cell takes 16 bytes and a text its characters, kept once however many
 // cells show it, so that a sheet of ten million cells fits in a desk's memory. Its columns

@@ -404,10 +404,7 @@ public:
     // The inflated size the archive's directory gives a member; 0 when it is missing.
     qint64 size(const QString &name) const
     {
-        unz_file_info64 info{};
-        if (!contains(name) || unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return 0;
-        return qint64(std::min<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(std::numeric_limits<qint64>::max())));
+        return contains(name) ? currentSize() : 0;
     }
     // The first bytes of a member; empty when it is missing.
     QByteArray head(const QString &name, int size) const
@@ -426,7 +423,7 @@ public:
     {
         if (!contains(part.path))
             damaged(QStringLiteral("chybí jeho část %1").arg(part.path));
-        if (size(part.path) > part.limit)
+        if (currentSize() > part.limit)
             part.tooLarge();
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
             damaged(QStringLiteral("jeho %1 nelze rozbalit").arg(part.name()));
@@ -436,6 +433,16 @@ public:
     }
 
 private:
+    // The inflated size the directory gives the member contains() last found; 0 when it
+    // cannot be read.
+    qint64 currentSize() const
+    {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return 0;
+        return qint64(std::min<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(std::numeric_limits<qint64>::max())));
+    }
+
     unzFile m_zip;
     ReadTicker &m_ticker;
 };
@@ -1279,8 +1286,7 @@ private:
         const QVariant value = odsValue(*m_cell, m_text.take());
         const int columns = m_cell->columns;
         m_cell.reset();
-        const bool empty = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-        if (!empty) {
+        if (!IsEmptyCell(value)) {
             if (m_column + qint64(columns) > Limits::Columns)
                 damaged(QStringLiteral("jeho list sahá za poslední sloupec, který sešit může mít"));
             const Kept kept = m_cells.keep(value, place());

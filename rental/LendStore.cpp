@@ -8,6 +8,7 @@
 #include "core/database/Lookups.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <optional>
 
 namespace {
@@ -134,12 +135,9 @@ int CustomerOverdueLines(qint64 customer, const QDate &runDate)
 LinePrices MediumPrices(const QString &medium)
 {
     QSqlQuery prices = GetMediumPrices(medium);
-    const bool found = prices.next();
-    const LinePrices read = found ? LinePrices{Money::fromVariant(prices.value(0)), Money::fromVariant(prices.value(1)),
-                                               Money::fromVariant(prices.value(2))}
-                                  : LinePrices{};
-    Release(prices);
-    if (!found)
+    const auto release = qScopeGuard([&prices] { Release(prices); });
+    if (!prices.next())
         throw EDatabaseError(QStringLiteral("Nosič \"%1\" není v číselníku nosičů.").arg(medium));
-    return read;
+    return {Money::fromVariant(prices.value(0)), Money::fromVariant(prices.value(1)),
+            Money::fromVariant(prices.value(2))};
 }

@@ -335,7 +335,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, sql);
         QFETCH(QString, word);
-        QCOMPARE(RefusedFilterWord(sql), word);
+        QCOMPARE(RefusedFilter(sql).word, word);
     }
 
     // The check's bounds, each at its edge: a condition within them runs, one past them is
@@ -553,7 +553,7 @@ private Q_SLOTS:
         BrowseQuery list;
         list.setSql(CustomerListSql());
         list.open();
-        QCOMPARE(RefusedFilterWord(where), word);
+        QCOMPARE(RefusedFilter(where).word, word);
         QVERIFY(!ApplyFreeFilter(list, where).applied);
         QVERIFY(list.isOpen());
         QCOMPARE(list.sqlText(), CustomerSelect + CustomerOrder);
@@ -693,7 +693,7 @@ private Q_SLOTS:
         QFETCH(QString, where);
         QFETCH(QList<qint64>, rows);
         OPEN_SHARED_TEST_DATABASE(m_shop);
-        QCOMPARE(RefusedFilterWord(where), QString());
+        QCOMPARE(RefusedFilter(where).word, QString());
         const ListParts parts = listParts(list);
         BrowseQuery query;
         query.setSql(parts.sql);
@@ -745,7 +745,7 @@ private Q_SLOTS:
             {"journal", LendsFilterWhere(journal)},
         };
         for (const auto &[list, where] : filters) {
-            QCOMPARE(RefusedFilterWord(where), QString());
+            QCOMPARE(RefusedFilter(where).word, QString());
             const ListParts parts = listParts(list);
             BrowseQuery byPanel;
             byPanel.setSql(parts.sql);

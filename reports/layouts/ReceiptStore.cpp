@@ -5,6 +5,7 @@
 #include "core/database/Commands.h"
 #include "reports/layouts/JournalDocument.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 void OpenReceiptDocument(BrowseQuery &lends, BrowseQuery &lines, qint64 document)
@@ -20,9 +21,8 @@ ReceiptCustomer ReadReceiptCustomer(qint64 customer)
     SetCommand(QStringLiteral("SELECT JMENO,ADRESA1 FROM tab_zakaznik WHERE ZAKAZNIK=:ZAKAZNIK"));
     SetCommandParam(QStringLiteral("ZAKAZNIK"), customer);
     QSqlQuery row = ExecCommandRecordset();
-    ReceiptCustomer read;
-    if (row.next())
-        read = {TrimmedRight(row.value(0).toString()), TrimmedRight(row.value(1).toString())};
-    Release(row);
-    return read;
+    const auto release = qScopeGuard([&row] { Release(row); });
+    if (!row.next())
+        return {};
+    return {TrimmedRight(row.value(0).toString()), TrimmedRight(row.value(1).toString())};
 }

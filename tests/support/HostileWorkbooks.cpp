@@ -1,6 +1,8 @@
 #include "support/HostileWorkbooks.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QList>
 
 #include <zip.h>
 #include <zlib.h>
@@ -8,6 +10,19 @@
 #include <algorithm>
 
 namespace {
+
+// A member of the archive: its head, its piece `repeats` times, its tail.
+struct WorkbookPart {
+    QString name;
+    QByteArray head;
+    QByteArray piece;
+    qint64 repeats = 0;
+    QByteArray tail;
+    // The inflated size the archive's directory gives; -1 for the true one.
+    qint64 claimedSize = -1;
+
+    qint64 size() const { return head.size() + piece.size() * repeats + tail.size(); }
+};
 
 // Deflates `input` raw (as a zip member holds it), ending in a full flush or, when `last`,
 // the stream's end. After a full flush nothing refers back, so the bytes of a piece may
@@ -108,8 +123,7 @@ WorkbookPart customerSheet()
     return xmlPart(QByteArray(SheetHead) + CustomerRow, {}, 0, SheetTail);
 }
 
-} // namespace
-
+// Writes the parts into a new zip archive at `path`; false when it cannot be written.
 bool WriteWorkbookParts(const QString &path, const QList<WorkbookPart> &parts)
 {
     QFile::remove(path);
@@ -122,7 +136,9 @@ bool WriteWorkbookParts(const QString &path, const QList<WorkbookPart> &parts)
     return zipClose(zip, nullptr) == ZIP_OK && written;
 }
 
-QList<WorkbookPart> XlsxParts(WorkbookPart sheet, WorkbookPart strings)
+// The parts of an .xlsx of one sheet, named xl/worksheets/sheet1.xml and xl/sharedStrings.xml
+// whatever the given parts are called (a shared-text part without head is left out).
+QList<WorkbookPart> XlsxParts(WorkbookPart sheet, WorkbookPart strings = {})
 {
     const bool hasStrings = !strings.head.isEmpty();
     QList<WorkbookPart> parts{
@@ -165,6 +181,7 @@ QList<WorkbookPart> XlsxParts(WorkbookPart sheet, WorkbookPart strings)
     return parts;
 }
 
+// The parts of an .ods whose content.xml is `content`.
 QList<WorkbookPart> OdsParts(WorkbookPart content)
 {
     content.name = QStringLiteral("content.xml");
@@ -180,6 +197,8 @@ QList<WorkbookPart> OdsParts(WorkbookPart content)
         content,
     };
 }
+
+} // namespace
 
 bool WriteSharedTexts(const QString &path, qint64 count, int length)
 {

@@ -1,34 +1,10 @@
 #pragma once
-#include <QByteArray>
-#include <QList>
 #include <QString>
 
 // Workbooks made to cost a reader time and memory, for the import's tests and benchmark.
-// A part may repeat one piece of XML millions of times: the piece is deflated once and its
-// deflated bytes written again and again, so that a part inflating to gigabytes is written
+// A member may repeat one piece of XML millions of times: the piece is deflated once and its
+// deflated bytes written again and again, so that a member inflating to gigabytes is written
 // in a moment and never held or written inflated.
-
-// A member of the archive: its head, its piece `repeats` times, its tail.
-struct WorkbookPart {
-    QString name;
-    QByteArray head;
-    QByteArray piece;
-    qint64 repeats = 0;
-    QByteArray tail;
-    // The inflated size the archive's directory gives; -1 for the true one.
-    qint64 claimedSize = -1;
-
-    qint64 size() const { return head.size() + piece.size() * repeats + tail.size(); }
-};
-
-// Writes the parts into a new zip archive at `path`; false when it cannot be written.
-bool WriteWorkbookParts(const QString &path, const QList<WorkbookPart> &parts);
-
-// The parts of an .xlsx of one sheet, named xl/worksheets/sheet1.xml and xl/sharedStrings.xml
-// whatever the given parts are called (a shared-text part without head is left out).
-QList<WorkbookPart> XlsxParts(WorkbookPart sheet, WorkbookPart strings = {});
-// The parts of an .ods whose content.xml is `content`.
-QList<WorkbookPart> OdsParts(WorkbookPart content);
 
 // The hostile workbooks. Each sheet's first row is a customer numbered 7 whose name (B1) is
 // the workbook's subject where it has one, so that what is read whole imports.

@@ -18,13 +18,24 @@ QByteArray readProc(qint64 pid, const char *name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A figure in kilobytes of /proc/PID/status ("VmHWM", "VmRSS"); -1 when it cannot be read.
+qint64 statusKb(qint64 pid, const char *field)
+{
+    const QRegularExpression line(QStringLiteral("%1:\\s+(\\d+) kB").arg(QLatin1String(field)));
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(readProc(pid, "status")));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
 } // namespace
 
 qint64 PeakMemoryKb(qint64 pid)
 {
-    const QRegularExpression peak(QStringLiteral("VmHWM:\\s+(\\d+) kB"));
-    const QRegularExpressionMatch match = peak.match(QString::fromLatin1(readProc(pid, "status")));
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    return statusKb(pid, "VmHWM");
+}
+
+qint64 ResidentMemoryKb(qint64 pid)
+{
+    return statusKb(pid, "VmRSS");
 }
 
 bool ResetPeakMemory(qint64 pid)
