@@ -173,7 +173,6 @@ public:
     }
     ~Startup()
     {
-        SetLogNoteSink({});
         SetReconnectUserCheck({});
         freeWindows();
         SetCurrentServer(nullptr); // the run's connection ends with its windows
@@ -251,7 +250,6 @@ int Startup::run()
             log->AddLog(line);
     };
     SqlServer::setLogSink(note);
-    SetLogNoteSink(note);
 
     // 9-10.
     m_init->InitMessage(QStringLiteral("Start programu ") + ProgramTitle());
