@@ -1,8 +1,8 @@
 #include "core/database/EmbeddedServer.h"
 
+#include "core/database/AsideName.h"
 #include "core/database/ClerkColumns.h"
 #include "core/database/ClerkReader.h"
-#include "core/database/Clock.h"
 #include "core/database/Errors.h"
 #include "core/database/FileIdentity.h"
 #include "core/database/RowReader.h"
@@ -500,10 +500,7 @@ QString SetAside(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return {};
-    const QString stamp = Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = QStringLiteral("%1.%2.bad").arg(path, stamp);
-    for (int n = 1; QFileInfo::exists(aside); ++n)
-        aside = QStringLiteral("%1.%2-%3.bad").arg(path, stamp).arg(n);
+    const QString aside = AsideName(path);
     if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
         throw EDatabaseError(QStringLiteral("Soubor %1 nelze odložit: %2")
                                  .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
