@@ -777,14 +777,7 @@ void EmbeddedServer::markLost(const QString &detail)
     SqlServer::markLost(detail);
     if (m_databaseFd < 0)
         return;
-    QString found;
-    switch (databaseFileState()) {
-    case FileState::Deleted: found = QStringLiteral("byl odstraněn"); break;
-    case FileState::Replaced: found = QStringLiteral("byl přesunut nebo nahrazen jiným"); break;
-    case FileState::CutShort: found = QStringLiteral("byl zkrácen"); break;
-    case FileState::InPlace: found = QStringLiteral("není v pořádku"); break;
-    }
-    m_fileLoss = QStringLiteral("Soubor databáze [%1] %2").arg(databaseFile(), found);
+    m_fileLoss = QStringLiteral("Soubor databáze [%1] %2").arg(databaseFile(), foundText(databaseFileState()));
     // Closed where it stands, in the middle of the action that found it: the queries of that
     // action still hold the connection, which the next close() removes.
     closeLeavingFile();
@@ -795,9 +788,7 @@ QString EmbeddedServer::backupRefused() const
 {
     if (!m_fileLoss.isEmpty())
         return m_fileLoss;
-    if (databaseFileState() != FileState::InPlace)
-        return databaseTakenAway();
-    return {};
+    return databaseTakenAway();
 }
 
 void EmbeddedServer::keepDatabaseFile(const QString &path)
@@ -874,19 +865,22 @@ EmbeddedServer::FileState EmbeddedServer::databaseFileState() const
 
 QString EmbeddedServer::databaseTakenAway() const
 {
-    // The second line of the clerk's warning: the desk does not open the file again itself.
-    const QString endAndLogIn = QStringLiteral(" Ukončete program a přihlaste se znovu.");
-    switch (databaseFileState()) {
-    case FileState::InPlace:
+    const FileState state = databaseFileState();
+    if (state == FileState::InPlace)
         return {};
-    case FileState::Deleted:
-        return QStringLiteral("Soubor databáze byl odstraněn.") + endAndLogIn;
-    case FileState::Replaced:
-        return QStringLiteral("Soubor databáze byl přesunut nebo nahrazen jiným.") + endAndLogIn;
-    case FileState::CutShort:
-        return QStringLiteral("Soubor databáze byl zkrácen.") + endAndLogIn;
+    // The second line of the clerk's warning: the desk does not open the file again itself.
+    return QStringLiteral("Soubor databáze %1. Ukončete program a přihlaste se znovu.").arg(foundText(state));
+}
+
+QString EmbeddedServer::foundText(FileState state)
+{
+    switch (state) {
+    case FileState::Deleted: return QStringLiteral("byl odstraněn");
+    case FileState::Replaced: return QStringLiteral("byl přesunut nebo nahrazen jiným");
+    case FileState::CutShort: return QStringLiteral("byl zkrácen");
+    case FileState::InPlace: break;
     }
-    return {};
+    return QStringLiteral("není v pořádku");
 }
 
 bool EmbeddedServer::diskFull() const
