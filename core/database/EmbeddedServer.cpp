@@ -305,30 +305,36 @@ private:
         m_handle = handle;
     }
 
+    // The engine's catalogue, which the clerk's own statements may not read, is open to the
+    // connection's own while one of these lives.
+    struct CatalogueOpen {
+        sqlite3 *handle;
+        explicit CatalogueOpen(sqlite3 *h) : handle(h) { sqlite3_set_authorizer(handle, nullptr, nullptr); }
+        ~CatalogueOpen() { sqlite3_set_authorizer(handle, authorizeClerk, nullptr); }
+    };
+
+    // Each row of `statement` to `row`; EDatabaseError with the engine's message.
+    void rows(const QString &statement, const std::function<void(sqlite3_stmt *)> &row)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_handle, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            row(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    }
+
     // The users' table and its indexes, by their root pages in the database file: for an
     // index, the column of the table that each of its columns holds (-1: the row's number);
     // for the table itself, no list (its columns are its own).
     QHash<int, QList<int>> usersTrees()
     {
-        // The engine's catalogue, which the clerk's own statements may not read.
-        sqlite3_set_authorizer(m_handle, nullptr, nullptr);
-        struct Back {
-            sqlite3 *handle;
-            ~Back() { sqlite3_set_authorizer(handle, authorizeClerk, nullptr); }
-        } back{m_handle};
-        const auto rows = [this](const QString &statement, const std::function<void(sqlite3_stmt *)> &row) {
-            sqlite3_stmt *stmt = nullptr;
-            if (sqlite3_prepare_v2(m_handle, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-                sqlite3_finalize(stmt);
-                throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
-            }
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                row(stmt);
-            sqlite3_finalize(stmt);
-            if (rc != SQLITE_DONE)
-                throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
-        };
+        const CatalogueOpen open{m_handle};
         QHash<int, QList<int>> trees;
         rows(QStringLiteral("SELECT type, name, rootpage FROM main.sqlite_schema WHERE upper(tbl_name) = '%1'")
                  .arg(ClerkUsersTable),
@@ -354,18 +360,17 @@ private:
     {
         if (m_hiddenColumns.isEmpty()) {
             const QSet<QString> &readable = ClerkReadableColumns().value(ClerkUsersTable);
-            sqlite3_set_authorizer(m_handle, nullptr, nullptr);
-            sqlite3_stmt *stmt = nullptr;
-            const QByteArray statement = QStringLiteral("SELECT cid, name FROM pragma_table_xinfo('%1', 'main')")
-                                             .arg(ClerkUsersTable.toLower())
-                                             .toUtf8();
-            if (sqlite3_prepare_v2(m_handle, statement.constData(), -1, &stmt, nullptr) == SQLITE_OK)
-                while (sqlite3_step(stmt) == SQLITE_ROW)
-                    if (!readable.contains(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)))
-                                               .toUpper()))
-                        m_hiddenColumns.insert(sqlite3_column_int(stmt, 0));
-            sqlite3_finalize(stmt);
-            sqlite3_set_authorizer(m_handle, authorizeClerk, nullptr);
+            const CatalogueOpen open{m_handle};
+            try {
+                rows(QStringLiteral("SELECT cid, name FROM pragma_table_xinfo('%1', 'main')").arg(ClerkUsersTable.toLower()),
+                     [&](sqlite3_stmt *stmt) {
+                         if (!readable.contains(
+                                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))).toUpper()))
+                             m_hiddenColumns.insert(sqlite3_column_int(stmt, 0));
+                     });
+            } catch (const EDatabaseError &) {
+                // Columns read before the error are kept; none read is refused below.
+            }
             if (m_hiddenColumns.isEmpty())
                 throw EDatabaseError(QStringLiteral("Sloupce tabulky %1 nelze přečíst").arg(ClerkUsersTable));
         }
