@@ -29,7 +29,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLineEdit>
