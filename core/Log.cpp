@@ -1,5 +1,6 @@
 #include "core/Log.h"
 
+#include "core/database/SqlServer.h"
 #include "core/Messages.h"
 #include "core/RunGlobals.h"
 #include "core/TextFiles.h"
@@ -315,27 +316,11 @@ TLog *MainLog()
     return MainLogPointer();
 }
 
-namespace {
-
-std::function<void(const QString &)> &LogNoteSink()
-{
-    static std::function<void(const QString &)> sink;
-    return sink;
-}
-
-} // namespace
-
 void AddLogNote(const QString &text)
 {
-    if (LogNoteSink())
-        LogNoteSink()(text);
-    else if (TLog *log = MainLog())
-        log->AddLog(text);
-}
-
-void SetLogNoteSink(std::function<void(const QString &)> sink)
-{
-    LogNoteSink() = std::move(sink);
+    if (!SqlServer::writeLog(text))
+        if (TLog *log = MainLog())
+            log->AddLog(text);
 }
 
 quint32 TickCount()

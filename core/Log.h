@@ -75,11 +75,9 @@ void SetMainLog(TLog *log);
 TLog *MainLog();
 
 // A line about what happened beside the step under way (a file of the program's set aside):
-// while start-up writes a step and its result, the line follows that result; otherwise it
-// goes to the main window's log at once.
+// it goes where the engines' lines go (SqlServer::setLogSink; while start-up writes a step
+// and its result, it follows that result); with no sink set, to the main window's log.
 void AddLogNote(const QString &text);
-// Where the notes go instead (start-up's window); none: the main window's log.
-void SetLogNoteSink(std::function<void(const QString &)> sink);
 
 // The system's millisecond tick count (monotonic, wraps at 2^32), taken by a caller when its
 // transaction begins.

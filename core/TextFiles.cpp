@@ -1,6 +1,6 @@
 #include "core/TextFiles.h"
 
-#include "core/database/Clock.h"
+#include "core/database/AsideName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,10 +22,7 @@ bool IsTextFile(const QByteArray &bytes)
 
 QString SetFileAside(const QString &fileName)
 {
-    const QString stamp = Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = QStringLiteral("%1.%2.bad").arg(fileName, stamp);
-    for (int n = 1; QFileInfo::exists(aside); ++n)
-        aside = QStringLiteral("%1.%2-%3.bad").arg(fileName, stamp).arg(n);
+    const QString aside = AsideName(fileName);
     // What it held (a log's customers' names) is kept for its owner's eyes only.
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return QFile::rename(fileName, aside) ? aside : QString();

@@ -29,7 +29,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -173,7 +172,6 @@ public:
     }
     ~Startup()
     {
-        SetLogNoteSink({});
         SetReconnectUserCheck({});
         freeWindows();
         SetCurrentServer(nullptr); // the run's connection ends with its windows
@@ -251,7 +249,6 @@ int Startup::run()
             log->AddLog(line);
     };
     SqlServer::setLogSink(note);
-    SetLogNoteSink(note);
 
     // 9-10.
     m_init->InitMessage(QStringLiteral("Start programu ") + ProgramTitle());

@@ -1,8 +1,8 @@
 #include "core/database/EmbeddedServer.h"
 
+#include "core/database/AsideName.h"
 #include "core/database/ClerkColumns.h"
 #include "core/database/ClerkReader.h"
-#include "core/database/Clock.h"
 #include "core/database/Errors.h"
 #include "core/database/FileIdentity.h"
 #include "core/database/RowReader.h"
@@ -305,30 +305,36 @@ private:
         m_handle = handle;
     }
 
+    // The engine's catalogue, which the clerk's own statements may not read, is open to the
+    // connection's own while one of these lives.
+    struct CatalogueOpen {
+        sqlite3 *handle;
+        explicit CatalogueOpen(sqlite3 *h) : handle(h) { sqlite3_set_authorizer(handle, nullptr, nullptr); }
+        ~CatalogueOpen() { sqlite3_set_authorizer(handle, authorizeClerk, nullptr); }
+    };
+
+    // Each row of `statement` to `row`; EDatabaseError with the engine's message.
+    void rows(const QString &statement, const std::function<void(sqlite3_stmt *)> &row)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_handle, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            row(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    }
+
     // The users' table and its indexes, by their root pages in the database file: for an
     // index, the column of the table that each of its columns holds (-1: the row's number);
     // for the table itself, no list (its columns are its own).
     QHash<int, QList<int>> usersTrees()
     {
-        // The engine's catalogue, which the clerk's own statements may not read.
-        sqlite3_set_authorizer(m_handle, nullptr, nullptr);
-        struct Back {
-            sqlite3 *handle;
-            ~Back() { sqlite3_set_authorizer(handle, authorizeClerk, nullptr); }
-        } back{m_handle};
-        const auto rows = [this](const QString &statement, const std::function<void(sqlite3_stmt *)> &row) {
-            sqlite3_stmt *stmt = nullptr;
-            if (sqlite3_prepare_v2(m_handle, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-                sqlite3_finalize(stmt);
-                throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
-            }
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                row(stmt);
-            sqlite3_finalize(stmt);
-            if (rc != SQLITE_DONE)
-                throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
-        };
+        const CatalogueOpen open{m_handle};
         QHash<int, QList<int>> trees;
         rows(QStringLiteral("SELECT type, name, rootpage FROM main.sqlite_schema WHERE upper(tbl_name) = '%1'")
                  .arg(ClerkUsersTable),
@@ -354,18 +360,17 @@ private:
     {
         if (m_hiddenColumns.isEmpty()) {
             const QSet<QString> &readable = ClerkReadableColumns().value(ClerkUsersTable);
-            sqlite3_set_authorizer(m_handle, nullptr, nullptr);
-            sqlite3_stmt *stmt = nullptr;
-            const QByteArray statement = QStringLiteral("SELECT cid, name FROM pragma_table_xinfo('%1', 'main')")
-                                             .arg(ClerkUsersTable.toLower())
-                                             .toUtf8();
-            if (sqlite3_prepare_v2(m_handle, statement.constData(), -1, &stmt, nullptr) == SQLITE_OK)
-                while (sqlite3_step(stmt) == SQLITE_ROW)
-                    if (!readable.contains(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)))
-                                               .toUpper()))
-                        m_hiddenColumns.insert(sqlite3_column_int(stmt, 0));
-            sqlite3_finalize(stmt);
-            sqlite3_set_authorizer(m_handle, authorizeClerk, nullptr);
+            const CatalogueOpen open{m_handle};
+            try {
+                rows(QStringLiteral("SELECT cid, name FROM pragma_table_xinfo('%1', 'main')").arg(ClerkUsersTable.toLower()),
+                     [&](sqlite3_stmt *stmt) {
+                         if (!readable.contains(
+                                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))).toUpper()))
+                             m_hiddenColumns.insert(sqlite3_column_int(stmt, 0));
+                     });
+            } catch (const EDatabaseError &) {
+                // Columns read before the error are kept; none read is refused below.
+            }
             if (m_hiddenColumns.isEmpty())
                 throw EDatabaseError(QStringLiteral("Sloupce tabulky %1 nelze přečíst").arg(ClerkUsersTable));
         }
@@ -500,10 +505,7 @@ QString SetAside(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return {};
-    const QString stamp = Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = QStringLiteral("%1.%2.bad").arg(path, stamp);
-    for (int n = 1; QFileInfo::exists(aside); ++n)
-        aside = QStringLiteral("%1.%2-%3.bad").arg(path, stamp).arg(n);
+    const QString aside = AsideName(path);
     if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
         throw EDatabaseError(QStringLiteral("Soubor %1 nelze odložit: %2")
                                  .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
@@ -780,14 +782,7 @@ void EmbeddedServer::markLost(const QString &detail)
     SqlServer::markLost(detail);
     if (m_databaseFd < 0)
         return;
-    QString found;
-    switch (databaseFileState()) {
-    case FileState::Deleted: found = QStringLiteral("byl odstraněn"); break;
-    case FileState::Replaced: found = QStringLiteral("byl přesunut nebo nahrazen jiným"); break;
-    case FileState::CutShort: found = QStringLiteral("byl zkrácen"); break;
-    case FileState::InPlace: found = QStringLiteral("není v pořádku"); break;
-    }
-    m_fileLoss = QStringLiteral("Soubor databáze [%1] %2").arg(databaseFile(), found);
+    m_fileLoss = QStringLiteral("Soubor databáze [%1] %2").arg(databaseFile(), foundText(databaseFileState()));
     // Closed where it stands, in the middle of the action that found it: the queries of that
     // action still hold the connection, which the next close() removes.
     closeLeavingFile();
@@ -798,9 +793,7 @@ QString EmbeddedServer::backupRefused() const
 {
     if (!m_fileLoss.isEmpty())
         return m_fileLoss;
-    if (databaseFileState() != FileState::InPlace)
-        return databaseTakenAway();
-    return {};
+    return databaseTakenAway();
 }
 
 void EmbeddedServer::keepDatabaseFile(const QString &path)
@@ -877,19 +870,22 @@ EmbeddedServer::FileState EmbeddedServer::databaseFileState() const
 
 QString EmbeddedServer::databaseTakenAway() const
 {
-    // The second line of the clerk's warning: the desk does not open the file again itself.
-    const QString endAndLogIn = QStringLiteral(" Ukončete program a přihlaste se znovu.");
-    switch (databaseFileState()) {
-    case FileState::InPlace:
+    const FileState state = databaseFileState();
+    if (state == FileState::InPlace)
         return {};
-    case FileState::Deleted:
-        return QStringLiteral("Soubor databáze byl odstraněn.") + endAndLogIn;
-    case FileState::Replaced:
-        return QStringLiteral("Soubor databáze byl přesunut nebo nahrazen jiným.") + endAndLogIn;
-    case FileState::CutShort:
-        return QStringLiteral("Soubor databáze byl zkrácen.") + endAndLogIn;
+    // The second line of the clerk's warning: the desk does not open the file again itself.
+    return QStringLiteral("Soubor databáze %1. Ukončete program a přihlaste se znovu.").arg(foundText(state));
+}
+
+QString EmbeddedServer::foundText(FileState state)
+{
+    switch (state) {
+    case FileState::Deleted: return QStringLiteral("byl odstraněn");
+    case FileState::Replaced: return QStringLiteral("byl přesunut nebo nahrazen jiným");
+    case FileState::CutShort: return QStringLiteral("byl zkrácen");
+    case FileState::InPlace: break;
     }
-    return {};
+    return QStringLiteral("není v pořádku");
 }
 
 bool EmbeddedServer::diskFull() const

@@ -97,6 +97,8 @@ private:
     enum class FileState { InPlace, Deleted, Replaced, CutShort };
     // Whether the file kept open is still the one at the database's path, and whole.
     FileState databaseFileState() const;
+    // What became of the file in that state ("byl odstraněn"), for the log and the clerk.
+    static QString foundText(FileState state);
     // Sets aside a log and shared memory at the database's path that do not belong to the
     // file open as `fd` (the database file at the path), then records that file as their
     // owner. Throws EDatabaseError when it cannot tell or cannot set them aside.

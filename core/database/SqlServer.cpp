@@ -51,10 +51,12 @@ void SqlServer::setLogSink(LogSink sink)
     g_logSink = std::move(sink);
 }
 
-void SqlServer::writeLog(const QString &line)
+bool SqlServer::writeLog(const QString &line)
 {
-    if (g_logSink)
-        g_logSink(line);
+    if (!g_logSink)
+        return false;
+    g_logSink(line);
+    return true;
 }
 
 std::unique_ptr<SqlServer> SqlServer::create(const QString &serverName)

@@ -188,8 +188,8 @@ public:
         bool m_moved = false;
     };
 
-    // Writes a line to the desk's log through the sink (setLogSink).
-    static void writeLog(const QString &line);
+    // Writes a line to the desk's log through the sink (setLogSink); false when none is set.
+    static bool writeLog(const QString &line);
 
 protected:
     explicit SqlServer(const QString &serverName);
