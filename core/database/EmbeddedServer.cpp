@@ -369,7 +369,9 @@ private:
                              m_hiddenColumns.insert(sqlite3_column_int(stmt, 0));
                      });
             } catch (const EDatabaseError &) {
-                // Columns read before the error are kept; none read is refused below.
+                // A read cut short keeps nothing: a part of the columns would let the others
+                // through. The statement is refused below.
+                m_hiddenColumns.clear();
             }
             if (m_hiddenColumns.isEmpty())
                 throw EDatabaseError(QStringLiteral("Sloupce tabulky %1 nelze přečíst").arg(ClerkUsersTable));
