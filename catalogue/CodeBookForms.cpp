@@ -298,6 +298,9 @@ void TFormCodeBookItem::FormActivate()
 
 void TFormCodeBookItem::showEvent(QShowEvent *event)
 {
+    // The medium's dialogs, narrow for its short name, would show " Edita... nosiče".
+    if (width() < CaptionRoom(*this))
+        resize(CaptionRoom(*this), height());
     QDialog::showEvent(event);
     FormActivate();
 }

@@ -106,3 +106,12 @@ void PressButtonsByPlainMnemonic(QWidget *window)
 {
     new PlainMnemonics(window);
 }
+
+int CaptionRoom(const QWidget &window)
+{
+    QFont font = window.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    constexpr int IconAndButtons = 120;
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + IconAndButtons;
+}

@@ -28,3 +28,7 @@ void AddDialogButtons(QDialog *dialog, QBoxLayout *layout, bool okIsDefault,
 // it, as on the desktop: "a" presses "&Ano" while a button has the focus (a box keeps every
 // key typed into it, also one it refuses).
 void PressButtonsByPlainMnemonic(QWidget *window);
+
+// The width a window needs to show its caption whole in its title bar, beside the bar's icon
+// and buttons, which the desktop draws in a font larger than the window's and bold.
+int CaptionRoom(const QWidget &window);

@@ -6,8 +6,10 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QTreeView>
 
 TFileDialog::TFileDialog(QWidget *parent, const QString &objectName, const QString &title, AcceptMode mode)
     : QFileDialog(parent, title)
@@ -20,6 +22,16 @@ TFileDialog::TFileDialog(QWidget *parent, const QString &objectName, const QStri
     // The file the dialog accepts, as it accepts it: what its lists and its name box show
     // may change after it closed.
     connect(this, &QFileDialog::fileSelected, this, [this](const QString &file) { m_chosen = file; });
+    // The list's "Typ" column is as wide as its widest kind: Qt gives it room for a short
+    // one, and "prostý textový dokument" or "sešit Excel 2007" would show cut short. The
+    // names take the room left, so that the date stays in sight.
+    if (auto *list = findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *columns = list->header();
+        columns->setStretchLastSection(false);
+        columns->setSectionResizeMode(0, QHeaderView::Stretch);
+        columns->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+        resize(qMax(width(), 760), height());
+    }
 }
 
 void TFileDialog::setRefusal(std::function<QString(const QString &)> refusal)

@@ -116,6 +116,31 @@ void InstallFontSubstitutions()
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 }
 
+namespace {
+
+// The kinds Qt itself names in a file dialog's list, which its Czech translation lacks: a
+// folder's "Typ" would read "Folder". Asked before qtbase_cs, it answers for those alone.
+class TFileKindsCs : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const std::pair<const char *, const char *> Kinds[] = {
+            {"Folder", "Složka"}, {"Drive", "Disk"}, {"Unknown", "Neznámý"}};
+        for (const auto &[english, czech] : Kinds)
+            if (qstrcmp(sourceText, english) == 0)
+                return QString::fromUtf8(czech);
+        return {};
+    }
+};
+
+} // namespace
+
 void InstallCzechLanguage()
 {
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
@@ -126,6 +151,7 @@ void InstallCzechLanguage()
     // Without Qt's translations installed the dialogs stay in English: no reason to stop.
     if (translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(new TFileKindsCs(translator));
 }
 
 bool HasSwitch(const QStringList &arguments, const QString &option)

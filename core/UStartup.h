@@ -65,8 +65,9 @@ private:
 // "Liberation Sans"); start-up installs them before any window is made.
 void InstallFontSubstitutions();
 // Qt's own texts in Czech (the file and folder dialogs, the calendar's months and days)
-// from Qt's translation qtbase_cs, and the Czech locale for the widgets, whatever the
-// machine's locale; start-up installs them before any window is made. Once per run.
+// from Qt's translation qtbase_cs, with the kinds of its file lists that qtbase_cs lacks
+// ("Složka"), and the Czech locale for the widgets, whatever the machine's locale;
+// start-up installs them before any window is made. Once per run.
 void InstallCzechLanguage();
 
 // Whether the command line holds `option` ("/RESET"): a case-sensitive search in the

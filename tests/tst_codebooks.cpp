@@ -8,6 +8,7 @@
 #include "catalogue/UDirectionEdit.h"
 #include "catalogue/UMedium.h"
 #include "catalogue/UMediumEdit.h"
+#include "core/DialogButton.h"
 #include "core/Grids.h"
 #include "core/TransactionFrame.h"
 #include "core/controls/CurrencyEdit.h"
@@ -309,7 +310,8 @@ private slots:
     }
 
     // Ok of the small dialogs: a name of more than blanks that no other row has; an edit
-    // dialog may keep its own name but starts each showing with Ok disabled.
+    // dialog may keep its own name but starts each showing with Ok disabled. Each shows a
+    // name of the longest length and its own caption whole.
     void nameCheck_data()
     {
         QTest::addColumn<bool>("genre");
@@ -363,6 +365,8 @@ private slots:
         // A name of the longest length is seen whole while it is typed.
         const QString longest(nameEdit->maxLength(), QLatin1Char('o'));
         QVERIFY(nameEdit->fontMetrics().horizontalAdvance(longest) + 8 <= nameEdit->width());
+        // And its caption whole in the title bar.
+        QVERIFY(form->width() >= CaptionRoom(*form));
         nameEdit->clear();
         nameEdit->setText(name);
         QCOMPARE(form->ButtonOk->isEnabled(), enabled);

@@ -1,3 +1,4 @@
+#include "core/FileDialog.h"
 #include "core/UFolderDialog.h"
 #include "core/USetupVideo.h"
 #include "core/UStartup.h"
@@ -7,11 +8,16 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -60,6 +66,32 @@ private Q_SLOTS:
         }
         QVERIFY(folderTexts.contains(QStringLiteral("button=&Vybrat")));
         QVERIFY(folderTexts.contains(QStringLiteral("button=Zrušit")));
+    }
+
+    // The list's "Typ" of a folder is Czech, a kind Qt names itself and its Czech translation
+    // lacks; a file's kind and the date beside it are seen whole.
+    void fileDialogListsKindsInCzech()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("zalohy")));
+        const QString file = dir.filePath(QStringLiteral("jmena.txt"));
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.close();
+        TFileDialog dialog(nullptr, QStringLiteral("OpenDialog"), QStringLiteral("Otevřít Filtr"),
+                           QFileDialog::AcceptOpen);
+        dialog.setDirectory(dir.path());
+        dialog.show();
+        auto *model = dialog.findChild<QFileSystemModel *>();
+        auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(model && list);
+        const QString folder = dir.filePath(QStringLiteral("zalohy"));
+        QTRY_COMPARE(model->index(folder, 2).data().toString(), QStringLiteral("Složka"));
+        QTRY_VERIFY(!model->index(file, 2).data().toString().isEmpty());
+        const QString kind = model->index(file, 2).data().toString();
+        const QHeaderView *columns = list->header();
+        QTRY_VERIFY(columns->sectionSize(2) >= list->fontMetrics().horizontalAdvance(kind));
+        QVERIFY(columns->sectionViewportPosition(3) + columns->sectionSize(3) <= list->viewport()->width());
     }
 
     void calendarSpeaksCzech()
