@@ -2,6 +2,7 @@
 
 #include "core/RunReported.h"
 #include "core/controls/ActionKeys.h"
+#include "core/controls/FocusRing.h"
 
 #include <clocale>
 
@@ -10,6 +11,7 @@ TValmedoApplication::TValmedoApplication(int &argc, char **argv)
 {
     UseCNumericLocale();
     InstallKeypadActionKeys(this);
+    ShowFocusInDialogs(this);
 }
 
 bool TValmedoApplication::notify(QObject *receiver, QEvent *event)

@@ -5,7 +5,7 @@
 #include "core/UDatabase.h"
 #include "core/USetupPrint.h"
 #include "core/USetupVideo.h"
-#include "core/DialogButton.h"
+#include "core/controls/FocusRing.h"
 #include "support/FormStateFile.h"
 #include "support/ModalAnswers.h"
 #include "support/TestDatabase.h"
@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyleOption>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -22,6 +23,18 @@
 namespace {
 
 using MakeDialog = std::function<TStoredDialog *()>;
+
+// The stored dialogs, each with one stored check box of its own.
+const struct {
+    const char *name;
+    MakeDialog make;
+    const char *checkBox;
+} StoredDialogs[] = {
+    {"print settings", [] { return new TFormSetupPrint; }, "CheckBoxVoucher"},
+    {"rental settings", [] { return new TFormSetupVideo; }, "CheckBoxMo"},
+    {"backup", [] { return new TFormBackup; }, "CheckBoxBackupDay"},
+    {"database", [] { return new TFormDatabase; }, "CheckBoxReindex"},
+};
 
 // Focuses `button` and sends it `key` as a person at the desk would.
 void PressOn(QPushButton *button, int key)
@@ -122,17 +135,7 @@ private Q_SLOTS:
         QTest::addColumn<MakeDialog>("make");
         QTest::addColumn<QString>("checkBox"); // a stored check box of the dialog
         QTest::addColumn<int>("key");
-        const struct {
-            const char *name;
-            MakeDialog make;
-            const char *checkBox;
-        } dialogs[] = {
-            {"print settings", [] { return new TFormSetupPrint; }, "CheckBoxVoucher"},
-            {"rental settings", [] { return new TFormSetupVideo; }, "CheckBoxMo"},
-            {"backup", [] { return new TFormBackup; }, "CheckBoxBackupDay"},
-            {"database", [] { return new TFormDatabase; }, "CheckBoxReindex"},
-        };
-        for (const auto &d : dialogs) {
+        for (const auto &d : StoredDialogs) {
             QTest::addRow("%s, Return", d.name) << d.make << QString::fromLatin1(d.checkBox) << int(Qt::Key_Return);
             QTest::addRow("%s, keypad Enter", d.name) << d.make << QString::fromLatin1(d.checkBox) << int(Qt::Key_Enter);
         }
@@ -161,6 +164,39 @@ private Q_SLOTS:
         QCOMPARE(ExecModal(form.get()), int(QDialog::Rejected));
         QVERIFY(closedByKey);
         QCOMPARE(box->isChecked(), before);
+    }
+
+    // Each dialog opens showing where the keys are: the control that has them is drawn as
+    // focused at once, before any Tab (a check box first in a dialog showed nothing).
+    void dialogsOpenShowingTheKeys_data()
+    {
+        QTest::addColumn<MakeDialog>("make");
+        for (const auto &d : StoredDialogs)
+            QTest::newRow(d.name) << d.make;
+    }
+    void dialogsOpenShowingTheKeys()
+    {
+        QFETCH(MakeDialog, make);
+        ShowFocusInDialogs(qApp);
+        TemporaryWorkingFolder folder;
+        QVERIFY(folder.isValid());
+        OPEN_TEST_DATABASE_ON(db, Engine::SQLite);
+        std::unique_ptr<TStoredDialog> form(make());
+        QStyle::State drawn;
+        ModalAnswers answers({[&](QDialog *dialog) {
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog))
+                return int(QDialog::Rejected);
+            if (QWidget *focused = dialog->focusWidget()) {
+                QStyleOption option;
+                option.initFrom(focused);
+                drawn = option.state;
+            }
+            return int(QDialog::Rejected);
+        }});
+        ExecModal(form.get());
+        QVERIFY(drawn.testFlag(QStyle::State_HasFocus));
+        QVERIFY(drawn.testFlag(QStyle::State_KeyboardFocusChange));
     }
 };
 

@@ -233,7 +233,7 @@ private Q_SLOTS:
             d->activateWindow();
             if (QTest::qWaitForWindowActive(d)) {
                 QTest::keyClick(d->focusWidget(), Qt::Key_A, Qt::AltModifier);
-                QTest::qWaitFor([d] { return !d->isVisible(); });
+                static_cast<void>(QTest::qWaitFor([d] { return !d->isVisible(); })); // the result says
             }
             return d->result();
         };

@@ -1,6 +1,8 @@
 #include "core/controls/FocusRing.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
@@ -68,9 +70,31 @@ private:
     QAbstractScrollArea *m_view;
 };
 
+class DialogFocusShown : public QObject {
+public:
+    explicit DialogFocusShown(QObject *parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("DialogFocusShown"));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QDialog *>(watched))
+                dialog->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+};
+
 } // namespace
 
 void ShowFocusRing(QAbstractScrollArea *view)
 {
     new FocusRing(view);
+}
+
+void ShowFocusInDialogs(QCoreApplication *application)
+{
+    if (!application->findChild<QObject *>(QStringLiteral("DialogFocusShown"), Qt::FindDirectChildrenOnly))
+        application->installEventFilter(new DialogFocusShown(application));
 }
